@@ -13,7 +13,11 @@ namespace Util {
 // appends arg when the template has none.
 std::string Arg(std::string_view templ, std::string_view arg);
 
+// White space: the bytes 0x09-0x0D and 0x20, the UTF-8 no-break space (C2 A0), and a 0xA0 byte
+// that is not part of a UTF-8 character (legacy no-break space). A 0xA0 inside a character such
+// as "à" (C3 A0) stays, so trimming never breaks a character.
 std::string Trim(std::string_view text);
+// Drops leading and trailing white space and turns every inner run into one space.
 std::string SimplifyWhitespace(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 
