@@ -1,0 +1,69 @@
+#include "entry/ara_factory.h"
+
+#include <mutex>
+
+using namespace Steinberg;
+
+namespace {
+
+struct alignas(16) AraFactoryBlock
+{
+    std::array<std::byte, 128> bytes{};
+};
+
+AraDescriptionSource& Source()
+{
+    static AraDescriptionSource source;
+    return source;
+}
+
+}  // namespace
+
+void SetAraDescriptionSource(AraDescriptionSource source) { Source() = std::move(source); }
+
+const void* SharedAraFactoryDescription()
+{
+    static std::once_flag filled;
+    static AraFactoryBlock block;
+    static std::shared_ptr<void> coreKeptLoaded;
+
+    const AraDescriptionSource& source = Source();
+    if (!source.describe)
+        return nullptr;
+    const std::optional<AraDescription> description = source.describe();
+    if (!description || !description->offersAra)
+        return nullptr;
+    std::call_once(filled, [&] {
+        if (source.retainCore)
+            coreKeptLoaded = source.retainCore();
+        block.bytes = description->factory;
+    });
+    return block.bytes.data();
+}
+
+FUnknown* ARAFactory::createInstance(void* /*context*/) { return new ARAFactory; }
+
+tresult PLUGIN_API ARAFactory::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, ARA::IMainFactory_iid) || FUnknownPrivate::iidEqual(iid, FUnknown_iid)) {
+        addRef();
+        *obj = static_cast<ARA::IMainFactory*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+uint32 PLUGIN_API ARAFactory::addRef() { return ++refCount; }
+
+uint32 PLUGIN_API ARAFactory::release()
+{
+    const uint32 remaining = --refCount;
+    if (remaining == 0)
+        delete this;
+    return remaining;
+}
+
+const void* PLUGIN_API ARAFactory::getFactory() { return SharedAraFactoryDescription(); }

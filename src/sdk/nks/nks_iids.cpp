@@ -1,0 +1,7 @@
+#include "sdk/nks/nks_interfaces.h"
+
+namespace nks {
+
+DEF_CLASS_IID(INKS1Plugin)
+
+}  // namespace nks
