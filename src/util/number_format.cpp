@@ -41,19 +41,19 @@ std::string Printed(const char* format, uint64_t value)
 
 }  // namespace
 
-std::string ToString(uint32_t value, uint32_t radix, NumberFormat format)
+std::string FormatUnsigned32(uint32_t value, uint32_t radix, NumberFormat format)
 {
     return Padded(Digits(value, ValidRadix(radix)), format, false);
 }
 
-std::string ToString(int32_t value, uint32_t radix, NumberFormat format)
+std::string FormatSigned32(int32_t value, uint32_t radix, NumberFormat format)
 {
     // Negating in unsigned arithmetic keeps the most negative value exact.
     const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     return Padded(Digits(magnitude, ValidRadix(radix)), format, value < 0);
 }
 
-std::string ToString(uint64_t value, uint32_t radix, NumberFormat format)
+std::string FormatUnsigned64(uint64_t value, uint32_t radix, NumberFormat format)
 {
     return Padded(Printed(radix == 16 ? "%" PRIX64 : "%" PRIu64, value), format, false);
 }

@@ -14,27 +14,29 @@ struct NumberFormat {
     bool zeroPad = false;
 };
 
-// A radix outside 2..36 is taken as 10.
-std::string ToString(uint32_t value, uint32_t radix = 10, NumberFormat format = {});
-std::string ToString(int32_t value, uint32_t radix = 10, NumberFormat format = {});
+// The integer forms. A radix outside 2..36 is taken as 10.
+std::string FormatUnsigned32(uint32_t value, uint32_t radix, NumberFormat format);
+std::string FormatSigned32(int32_t value, uint32_t radix, NumberFormat format);
 // Radix 16 gives hexadecimal, every other radix decimal.
-std::string ToString(uint64_t value, uint32_t radix = 10, NumberFormat format = {});
-// Upper-case hexadecimal of the full address, no prefix.
-std::string ToString(const void* address, NumberFormat format = {});
+std::string FormatUnsigned64(uint64_t value, uint32_t radix, NumberFormat format);
 
-// Integer types of other names (DWORD, long, uint16_t) take the form of their sign and width.
+// Any integer type (uint32_t, int32_t, uint64_t, DWORD, uint16_t...) takes the form of its sign
+// and width. Only integers match: ToString(0.5, 2u) is the fractional form, never an integer one.
 template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
 std::string ToString(T value, uint32_t radix = 10, NumberFormat format = {})
 {
     if constexpr (std::is_signed_v<T>) {
         static_assert(sizeof(T) <= sizeof(int32_t), "no signed 64-bit form");
-        return ToString(static_cast<int32_t>(value), radix, format);
+        return FormatSigned32(static_cast<int32_t>(value), radix, format);
     } else if constexpr (sizeof(T) <= sizeof(uint32_t)) {
-        return ToString(static_cast<uint32_t>(value), radix, format);
+        return FormatUnsigned32(static_cast<uint32_t>(value), radix, format);
     } else {
-        return ToString(static_cast<uint64_t>(value), radix, format);
+        return FormatUnsigned64(static_cast<uint64_t>(value), radix, format);
     }
 }
+
+// Upper-case hexadecimal of the full address, no prefix.
+std::string ToString(const void* address, NumberFormat format = {});
 
 // printf-style "%[.precision]<conversion>": conversion one of e f g E F G (else f), precision
 // capped at 99; with a precision and f/F, magnitudes below half a unit of the last digit print as
