@@ -1,0 +1,116 @@
+#include "entry/ara_factory.h"
+#include "sdk/nks/nks_interfaces.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+using namespace Steinberg;
+
+namespace {
+
+IPtr<ARA::IMainFactory> NewAraFactory()
+{
+    return owned(static_cast<ARA::IMainFactory*>(ARAFactory::createInstance(nullptr)));
+}
+
+TEST(AraInterfaces, IdentifiersHaveTheirRegistryForms)
+{
+    struct IdCase
+    {
+        const FUID& iid;
+        const char* registry;
+    };
+    const IdCase cases[] = {
+        {ARA::IMainFactory::iid, "{DB2A1669-FAFD-42A5-A82F-864F7B6872EA}"},
+        {ARA::IPlugInEntryPoint::iid, "{12814E54-A1CE-4076-82B9-681316950BD6}"},
+        {ARA::IPlugInEntryPoint2::iid, "{CD9A5913-C9EB-46D7-96CA-53ADD1DB89F5}"},
+        {nks::INKS1Plugin::iid, "{4E93AF45-A490-4C68-BF41-B535443028AE}"},
+    };
+    for (const IdCase& c : cases) {
+        char text[40] = {};
+        c.iid.toRegistryString(text);
+        EXPECT_STREQ(text, c.registry);
+    }
+}
+
+TEST(AraFactory, CountsReferencesAndAnswersItsInterfacesOnly)
+{
+    ARA::IMainFactory* factory = static_cast<ARA::IMainFactory*>(ARAFactory::createInstance(nullptr));
+    EXPECT_EQ(factory->addRef(), 2u);
+    for (const TUID* iid : {&ARA::IMainFactory_iid, &FUnknown_iid}) {
+        void* obj = nullptr;
+        ASSERT_EQ(factory->queryInterface(*iid, &obj), kResultOk);
+        EXPECT_EQ(obj, factory);
+        EXPECT_EQ(factory->release(), 2u);
+    }
+    for (const TUID* iid : {&IPluginFactory_iid, &ARA::IPlugInEntryPoint_iid}) {
+        void* obj = factory;
+        EXPECT_EQ(factory->queryInterface(*iid, &obj), kNoInterface);
+        EXPECT_EQ(obj, nullptr);
+    }
+    EXPECT_EQ(factory->release(), 1u);
+    EXPECT_EQ(factory->release(), 0u);
+}
+
+AraDescription Offer(bool offersAra, uint8_t fill)
+{
+    AraDescription description;
+    description.offersAra = offersAra;
+    for (size_t i = 0; i < description.factory.size(); ++i)
+        description.factory[i] = static_cast<std::byte>(fill + i);
+    return description;
+}
+
+// The description block is process-wide and filled once, so its whole life is one test.
+TEST(AraFactory, GetFactoryCopiesTheFirstOfferOnceAndKeepsTheCoreLoaded)
+{
+    IPtr<ARA::IMainFactory> factory = NewAraFactory();
+
+    SetAraDescriptionSource({});
+    EXPECT_EQ(factory->getFactory(), nullptr);
+
+    int retained = 0;
+    auto core = std::make_shared<int>(0);
+    std::weak_ptr<int> coreWatch = core;
+    std::optional<AraDescription> answer;
+    SetAraDescriptionSource({[&] { return answer; },
+                             [&]() -> std::shared_ptr<void> {
+                                 ++retained;
+                                 return core;
+                             }});
+
+    answer = std::nullopt;
+    EXPECT_EQ(factory->getFactory(), nullptr);
+    answer = Offer(false, 1);
+    EXPECT_EQ(factory->getFactory(), nullptr);
+    EXPECT_EQ(retained, 0);
+
+    answer = Offer(true, 7);
+    const void* block = factory->getFactory();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(std::memcmp(block, answer->factory.data(), answer->factory.size()), 0);
+    EXPECT_EQ(retained, 1);
+    core.reset();
+    EXPECT_FALSE(coreWatch.expired());
+
+    // Later successes, from any ARA factory object, hand out the same block unchanged.
+    const AraDescription first = *answer;
+    answer = Offer(true, 99);
+    IPtr<ARA::IMainFactory> other = NewAraFactory();
+    EXPECT_EQ(other->getFactory(), block);
+    EXPECT_EQ(std::memcmp(block, first.factory.data(), first.factory.size()), 0);
+    EXPECT_EQ(retained, 1);
+    EXPECT_EQ(SharedAraFactoryDescription(), block);
+
+    // A core that stops offering ARA answers null again.
+    answer = Offer(false, 0);
+    EXPECT_EQ(factory->getFactory(), nullptr);
+    SetAraDescriptionSource({});
+}
+
+}  // namespace

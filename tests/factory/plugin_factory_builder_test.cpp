@@ -1,0 +1,177 @@
+#include "entry/ara_factory.h"
+#include "entry/class_id.h"
+#include "entry/class_ids.h"
+#include "entry/plugin_factory_builder.h"
+#include "test_component.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace {
+
+FactoryFields Fields(bool separateController, bool offersAra)
+{
+    FactoryFields fields;
+    fields.vendor = "Quorvel Audio";
+    fields.pluginName = "Verb One";
+    fields.version = "2.1.0";
+    fields.offersAra = offersAra;
+    fields.separateController = separateController;
+    fields.classCode = 0x01020304;
+    fields.subcategoryMask = 0x88;
+    fields.identifierName = "ABC";
+    return fields;
+}
+
+const ClassCreators kCreators{TestComponent::create, TestComponent::create};
+
+// Builds a factory and hands it over as a host holds it.
+IPtr<IPluginFactory3> Build(const FactoryFields& fields, int* destroyed = nullptr)
+{
+    CPluginFactory* built = BuildPluginFactory(fields, kCreators, [destroyed] {
+        if (destroyed)
+            ++*destroyed;
+    });
+    return owned(static_cast<IPluginFactory3*>(built));
+}
+
+std::vector<PClassInfo2> Classes(IPluginFactory3& factory)
+{
+    std::vector<PClassInfo2> classes(static_cast<size_t>(factory.countClasses()));
+    for (size_t i = 0; i < classes.size(); ++i)
+        EXPECT_EQ(factory.getClassInfo2(static_cast<int32>(i), &classes[i]), kResultOk);
+    return classes;
+}
+
+bool SameId(const TUID cid, const ClassIdBytes& bytes) { return std::memcmp(cid, bytes.data(), 16) == 0; }
+
+TEST(PluginFactoryBuilder, FactoryInfoNamesTheVendorWithContacts)
+{
+    FactoryFields fields = Fields(false, false);
+    fields.vendor = std::string(62, 'v') + "\xC3\xA9";  // 64 bytes, the last character across the cut
+    IPtr<IPluginFactory3> factory = Build(fields);
+    PFactoryInfo info;
+    ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
+    EXPECT_EQ(std::string(info.vendor), std::string(62, 'v'));
+    EXPECT_EQ(std::string(info.url).rfind("https://", 0), 0u);
+    EXPECT_EQ(std::string(info.email).rfind("mailto:", 0), 0u);
+    EXPECT_EQ(info.flags, 16);
+}
+
+struct ClassListCase
+{
+    bool separateController;
+    bool offersAra;
+    std::vector<std::string> categories;
+};
+
+TEST(PluginFactoryBuilder, RegistersComponentThenControllerThenAraFactoryAsTheCoreAsks)
+{
+    const ClassListCase cases[] = {
+        {false, false, {"Audio Module Class"}},
+        {true, false, {"Audio Module Class", "Component Controller Class"}},
+        {false, true, {"Audio Module Class", "ARA Main Factory Class"}},
+        {true, true, {"Audio Module Class", "Component Controller Class", "ARA Main Factory Class"}},
+    };
+    for (const ClassListCase& c : cases) {
+        IPtr<IPluginFactory3> factory = Build(Fields(c.separateController, c.offersAra));
+        std::vector<std::string> categories;
+        for (const PClassInfo2& info : Classes(*factory))
+            categories.push_back(info.category);
+        EXPECT_EQ(categories, c.categories) << c.separateController << c.offersAra;
+    }
+}
+
+TEST(PluginFactoryBuilder, ClassInfoFieldsAndStoredIdentifiers)
+{
+    IPtr<IPluginFactory3> factory = Build(Fields(true, true));
+    const std::vector<PClassInfo2> classes = Classes(*factory);
+    ASSERT_EQ(classes.size(), 3u);
+
+    const ClassIdBytes ids[] = {DeriveClassId(0x565354, 0x01020304, "ABC"), DeriveClassId(0x565345, 0x01020304, "ABC"),
+                                DeriveClassId(0x565341, 0x01020304, "ABC")};
+    const char* names[] = {"Verb One", "Verb One Controller", "Verb One ARAFactory"};
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const PClassInfo2& info = classes[i];
+        EXPECT_TRUE(SameId(info.cid, ids[i])) << i;
+        EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+        EXPECT_STREQ(info.name, names[i]);
+        EXPECT_EQ(info.classFlags, 0u);
+        EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Mastering");
+        EXPECT_STREQ(info.vendor, "");
+        EXPECT_STREQ(info.version, "2.1.0");
+        EXPECT_STREQ(info.sdkVersion, "VST 3.7.8");
+    }
+    EXPECT_TRUE(SameId(ProcessorClassId().toTUID(), ids[0]));
+    EXPECT_TRUE(SameId(ControllerClassId().toTUID(), ids[1]));
+    EXPECT_TRUE(SameId(AraFactoryClassId().toTUID(), ids[2]));
+}
+
+TEST(PluginFactoryBuilder, InstrumentFlagGivesInstrumentForEveryClass)
+{
+    FactoryFields fields = Fields(true, true);
+    fields.instrument = true;
+    fields.subcategoryMask = 0xFFFF;
+    IPtr<IPluginFactory3> factory = Build(fields);
+    for (const PClassInfo2& info : Classes(*factory))
+        EXPECT_STREQ(info.subCategories, "Instrument") << info.category;
+}
+
+TEST(PluginFactoryBuilder, LongNamesAreCutAt63BytesNeverInsideACharacter)
+{
+    const std::string euro = "\xE2\x82\xAC";
+    struct NameCase
+    {
+        std::string pluginName;
+        std::string component;
+        std::string controller;
+    };
+    const NameCase cases[] = {
+        {std::string(60, 'n'), std::string(60, 'n'), std::string(60, 'n') + " Co"},
+        {std::string(58, 'n') + euro, std::string(58, 'n') + euro, std::string(58, 'n') + euro + " C"},
+        {std::string(61, 'n') + euro, std::string(61, 'n'), std::string(61, 'n')},
+        {std::string(62, 'n') + euro, std::string(62, 'n'), std::string(62, 'n')},
+    };
+    for (const NameCase& c : cases) {
+        FactoryFields fields = Fields(true, false);
+        fields.pluginName = c.pluginName;
+        IPtr<IPluginFactory3> factory = Build(fields);
+        const std::vector<PClassInfo2> classes = Classes(*factory);
+        ASSERT_EQ(classes.size(), 2u);
+        EXPECT_EQ(std::string(classes[0].name), c.component);
+        EXPECT_EQ(std::string(classes[1].name), c.controller);
+    }
+}
+
+TEST(PluginFactoryBuilder, CreatesTheCallersClassesAndItsOwnAraFactory)
+{
+    IPtr<IPluginFactory3> factory = Build(Fields(true, true));
+    const std::vector<PClassInfo2> classes = Classes(*factory);
+    ASSERT_EQ(classes.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        void* obj = nullptr;
+        ASSERT_EQ(factory->createInstance(classes[i].cid, IPluginBase::iid, &obj), kResultOk);
+        static_cast<IPluginBase*>(obj)->release();
+    }
+    void* obj = nullptr;
+    ASSERT_EQ(factory->createInstance(classes[2].cid, ARA::IMainFactory::iid, &obj), kResultOk);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(static_cast<ARA::IMainFactory*>(obj)->release(), 0u);
+    EXPECT_EQ(TestComponent::alive, 0);
+}
+
+TEST(PluginFactoryBuilder, ReleasingTheHostsReferenceRunsTheDestructionCallback)
+{
+    int destroyed = 0;
+    IPtr<IPluginFactory3> factory = Build(Fields(true, true), &destroyed);
+    EXPECT_EQ(destroyed, 0);
+    factory = nullptr;
+    EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace
