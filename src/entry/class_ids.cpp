@@ -1,5 +1,7 @@
 #include "entry/class_ids.h"
 
+#include <algorithm>
+
 namespace {
 
 Steinberg::FUID processorClassId;

@@ -2,6 +2,7 @@
 
 #include "util/utf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
