@@ -1,0 +1,48 @@
+#pragma once
+// Records of the state requests.
+#include <cstddef>
+#include <cstdint>
+
+#include "hook/protocol/plain_record.h"
+
+enum class StateTransferRequest : int32_t {
+    ReportSize = 0,    // the core reports its payload size
+    WritePayload = 3,  // the core writes its payload into the buffer
+    ReadPayload = 4,   // the core reads a stored payload from the buffer
+};
+
+// Record of CoreOpcode::StateTransfer.
+struct StateTransferRecord {
+    int32_t request;  // a StateTransferRequest
+    uint8_t failed;   // 0 on entry for ReportSize and WritePayload; set nonzero by the core on failure
+    uint8_t pad0[3];
+    int32_t payloadSize;  // out for ReportSize, in for the others
+    uint8_t pad1[4];
+    void* payload;
+    uint8_t pad2[4];
+    int32_t layoutVersion;  // of the stored payload (ReadPayload)
+};
+static_assert(offsetof(StateTransferRecord, request) == 0);
+static_assert(offsetof(StateTransferRecord, failed) == 4);
+static_assert(offsetof(StateTransferRecord, pad0) == 5);
+static_assert(offsetof(StateTransferRecord, payloadSize) == 8);
+static_assert(offsetof(StateTransferRecord, pad1) == 12);
+static_assert(offsetof(StateTransferRecord, payload) == 16);
+static_assert(offsetof(StateTransferRecord, pad2) == 24);
+static_assert(offsetof(StateTransferRecord, layoutVersion) == 28);
+static_assert(sizeof(StateTransferRecord) == 32);
+static_assert(kIsPlainRecord<StateTransferRecord>);
+
+// Record of CoreOpcode::LoadRawState: a state handed to the core as a whole.
+struct RawStateRecord {
+    uint8_t failed;  // 0 on entry
+    uint8_t pad0[3];
+    int32_t size;
+    const void* bytes;
+};
+static_assert(offsetof(RawStateRecord, failed) == 0);
+static_assert(offsetof(RawStateRecord, pad0) == 1);
+static_assert(offsetof(RawStateRecord, size) == 4);
+static_assert(offsetof(RawStateRecord, bytes) == 8);
+static_assert(sizeof(RawStateRecord) == 16);
+static_assert(kIsPlainRecord<RawStateRecord>);
