@@ -1,0 +1,16 @@
+if(NOT TARGET util_text_tests)
+  return()
+endif()
+
+# Host probes: one small program per version-resource layout, run by the host identity tests.
+set(util_text_probe_dir ${CMAKE_CURRENT_SOURCE_DIR}/util_text/probe)
+foreach(layout described fixed_only two_languages none)
+  set(probe util_text_probe_${layout})
+  if(layout STREQUAL "none")
+    add_executable(${probe} ${util_text_probe_dir}/host_probe.cpp)
+  else()
+    add_executable(${probe} ${util_text_probe_dir}/host_probe.cpp ${util_text_probe_dir}/${layout}.rc)
+  endif()
+  target_link_libraries(${probe} PRIVATE qv_util)
+  add_dependencies(util_text_tests ${probe})
+endforeach()
