@@ -1,5 +1,6 @@
 #include "entry/ara_factory.h"
 
+#include <array>
 #include <mutex>
 
 using namespace Steinberg;
@@ -8,7 +9,7 @@ namespace {
 
 struct alignas(16) AraFactoryBlock
 {
-    std::array<std::byte, 128> bytes{};
+    std::array<uint8_t, kAraFactoryDescriptionSize> bytes{};
 };
 
 AraDescriptionSource& Source()
@@ -25,18 +26,18 @@ const void* SharedAraFactoryDescription()
 {
     static std::once_flag filled;
     static AraFactoryBlock block;
-    static std::shared_ptr<void> coreKeptLoaded;
+    static std::shared_ptr<const void> coreKeptLoaded;
 
     const AraDescriptionSource& source = Source();
     if (!source.describe)
         return nullptr;
-    const std::optional<AraDescription> description = source.describe();
-    if (!description || !description->offersAra)
+    const CachedCoreDescription entry = source.describe();
+    if (!entry.isValid() || !entry.description.offersAra())
         return nullptr;
     std::call_once(filled, [&] {
         if (source.retainCore)
             coreKeptLoaded = source.retainCore();
-        block.bytes = description->factory;
+        block.bytes = entry.description.araFactoryDescription();
     });
     return block.bytes.data();
 }

@@ -1,28 +1,20 @@
 #pragma once
 // The object of the ARA main factory class, and the ARA factory description it hands out (the
 // component's ARA entry point hands out the same one).
+#include "hook/protocol/core_description.h"
 #include "sdk/ara/ara_interfaces.h"
 
-#include <array>
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
-
-// What the ARA factory reads of the core's format-12 description.
-struct AraDescription
-{
-    bool offersAra = false;
-    std::array<std::byte, 128> factory{};  // the core's ARA factory description
-};
 
 struct AraDescriptionSource
 {
-    // Empty when the core cannot be loaded or described.
-    std::function<std::optional<AraDescription>()> describe;
+    // A copy of the description cache's entry for plug-in format code 12, the one that carries
+    // the ARA factory description.
+    std::function<CachedCoreDescription()> describe;
     // A new reference to the core handle.
-    std::function<std::shared_ptr<void>()> retainCore;
+    std::function<std::shared_ptr<const void>()> retainCore;
 };
 
 // Set once by the module before any ARA request can arrive.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 using namespace Steinberg;
 
@@ -56,13 +58,15 @@ TEST(AraFactory, CountsReferencesAndAnswersItsInterfacesOnly)
     EXPECT_EQ(factory->release(), 0u);
 }
 
-AraDescription Offer(bool offersAra, uint8_t fill)
+// A described core; the ARA factory description is a byte pattern starting at fill.
+CachedCoreDescription Offer(bool offersAra, uint8_t fill)
 {
-    AraDescription description;
-    description.offersAra = offersAra;
-    for (size_t i = 0; i < description.factory.size(); ++i)
-        description.factory[i] = static_cast<std::byte>(fill + i);
-    return description;
+    CachedCoreDescription entry{};
+    entry.valid = 1;
+    entry.description.setInt32(DescriptionField::OffersAra, offersAra ? 1 : 0);
+    for (uint32_t i = 0; i < kAraFactoryDescriptionSize; ++i)
+        entry.description.bytes[DescriptionField::AraFactoryDescription + i] = static_cast<uint8_t>(fill + i);
+    return entry;
 }
 
 // The description block is process-wide and filled once, so its whole life is one test.
@@ -76,34 +80,37 @@ TEST(AraFactory, GetFactoryCopiesTheFirstOfferOnceAndKeepsTheCoreLoaded)
     int retained = 0;
     auto core = std::make_shared<int>(0);
     std::weak_ptr<int> coreWatch = core;
-    std::optional<AraDescription> answer;
+    CachedCoreDescription answer{};
     SetAraDescriptionSource({[&] { return answer; },
-                             [&]() -> std::shared_ptr<void> {
+                             [&]() -> std::shared_ptr<const void> {
                                  ++retained;
                                  return core;
                              }});
 
-    answer = std::nullopt;
+    // Not described at all, described as offering ARA but marked failed, not offering ARA.
+    EXPECT_EQ(factory->getFactory(), nullptr);
+    answer = Offer(true, 1);
+    answer.valid = 0;
     EXPECT_EQ(factory->getFactory(), nullptr);
     answer = Offer(false, 1);
     EXPECT_EQ(factory->getFactory(), nullptr);
     EXPECT_EQ(retained, 0);
 
     answer = Offer(true, 7);
+    const std::array<uint8_t, kAraFactoryDescriptionSize> first = answer.description.araFactoryDescription();
     const void* block = factory->getFactory();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
-    EXPECT_EQ(std::memcmp(block, answer->factory.data(), answer->factory.size()), 0);
+    EXPECT_EQ(std::memcmp(block, first.data(), first.size()), 0);
     EXPECT_EQ(retained, 1);
     core.reset();
     EXPECT_FALSE(coreWatch.expired());
 
     // Later successes, from any ARA factory object, hand out the same block unchanged.
-    const AraDescription first = *answer;
     answer = Offer(true, 99);
     IPtr<ARA::IMainFactory> other = NewAraFactory();
     EXPECT_EQ(other->getFactory(), block);
-    EXPECT_EQ(std::memcmp(block, first.factory.data(), first.factory.size()), 0);
+    EXPECT_EQ(std::memcmp(block, first.data(), first.size()), 0);
     EXPECT_EQ(retained, 1);
     EXPECT_EQ(SharedAraFactoryDescription(), block);
 

@@ -14,26 +14,26 @@ using namespace Steinberg;
 
 namespace {
 
-FactoryFields Fields(bool separateController, bool offersAra)
+CoreDescription Description(bool separateController, bool offersAra)
 {
-    FactoryFields fields;
-    fields.vendor = "Quorvel Audio";
-    fields.pluginName = "Verb One";
-    fields.version = "2.1.0";
-    fields.offersAra = offersAra;
-    fields.separateController = separateController;
-    fields.classCode = 0x01020304;
-    fields.subcategoryMask = 0x88;
-    fields.identifierName = "ABC";
-    return fields;
+    CoreDescription description{};
+    description.setText(DescriptionField::VendorName, "Quorvel Audio");
+    description.setText(DescriptionField::PluginName, "Verb One");
+    description.setText(DescriptionField::VersionText, "2.1.0");
+    description.setInt32(DescriptionField::OffersAra, offersAra ? 1 : 0);
+    description.setInt32(DescriptionField::SeparateController, separateController ? 1 : 0);
+    description.setUint32(DescriptionField::ClassCode, 0x01020304);
+    description.setUint32(DescriptionField::SubcategoryMask, 0x88);
+    description.setText(DescriptionField::IdentifierName, "ABC");
+    return description;
 }
 
 const ClassCreators kCreators{TestComponent::create, TestComponent::create};
 
 // Builds a factory and hands it over as a host holds it.
-IPtr<IPluginFactory3> Build(const FactoryFields& fields, int* destroyed = nullptr)
+IPtr<IPluginFactory3> Build(const CoreDescription& description, int* destroyed = nullptr)
 {
-    CPluginFactory* built = BuildPluginFactory(fields, kCreators, [destroyed] {
+    CPluginFactory* built = BuildPluginFactory(description, kCreators, [destroyed] {
         if (destroyed)
             ++*destroyed;
     });
@@ -52,9 +52,10 @@ bool SameId(const TUID cid, const ClassIdBytes& bytes) { return std::memcmp(cid,
 
 TEST(PluginFactoryBuilder, FactoryInfoNamesTheVendorWithContacts)
 {
-    FactoryFields fields = Fields(false, false);
-    fields.vendor = std::string(62, 'v') + "\xC3\xA9";  // 64 bytes, the last character across the cut
-    IPtr<IPluginFactory3> factory = Build(fields);
+    CoreDescription description = Description(false, false);
+    // 64 bytes, the last character across the cut.
+    description.setText(DescriptionField::VendorName, std::string(62, 'v') + "\xC3\xA9");
+    IPtr<IPluginFactory3> factory = Build(description);
     PFactoryInfo info;
     ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
     EXPECT_EQ(std::string(info.vendor), std::string(62, 'v'));
@@ -79,7 +80,7 @@ TEST(PluginFactoryBuilder, RegistersComponentThenControllerThenAraFactoryAsTheCo
         {true, true, {"Audio Module Class", "Component Controller Class", "ARA Main Factory Class"}},
     };
     for (const ClassListCase& c : cases) {
-        IPtr<IPluginFactory3> factory = Build(Fields(c.separateController, c.offersAra));
+        IPtr<IPluginFactory3> factory = Build(Description(c.separateController, c.offersAra));
         std::vector<std::string> categories;
         for (const PClassInfo2& info : Classes(*factory))
             categories.push_back(info.category);
@@ -89,7 +90,7 @@ TEST(PluginFactoryBuilder, RegistersComponentThenControllerThenAraFactoryAsTheCo
 
 TEST(PluginFactoryBuilder, ClassInfoFieldsAndStoredIdentifiers)
 {
-    IPtr<IPluginFactory3> factory = Build(Fields(true, true));
+    IPtr<IPluginFactory3> factory = Build(Description(true, true));
     const std::vector<PClassInfo2> classes = Classes(*factory);
     ASSERT_EQ(classes.size(), 3u);
 
@@ -114,10 +115,10 @@ TEST(PluginFactoryBuilder, ClassInfoFieldsAndStoredIdentifiers)
 
 TEST(PluginFactoryBuilder, InstrumentFlagGivesInstrumentForEveryClass)
 {
-    FactoryFields fields = Fields(true, true);
-    fields.instrument = true;
-    fields.subcategoryMask = 0xFFFF;
-    IPtr<IPluginFactory3> factory = Build(fields);
+    CoreDescription description = Description(true, true);
+    description.setInt32(DescriptionField::Instrument, 1);
+    description.setUint32(DescriptionField::SubcategoryMask, 0xFFFF);
+    IPtr<IPluginFactory3> factory = Build(description);
     for (const PClassInfo2& info : Classes(*factory))
         EXPECT_STREQ(info.subCategories, "Instrument") << info.category;
 }
@@ -138,9 +139,9 @@ TEST(PluginFactoryBuilder, LongNamesAreCutAt63BytesNeverInsideACharacter)
         {std::string(62, 'n') + euro, std::string(62, 'n'), std::string(62, 'n')},
     };
     for (const NameCase& c : cases) {
-        FactoryFields fields = Fields(true, false);
-        fields.pluginName = c.pluginName;
-        IPtr<IPluginFactory3> factory = Build(fields);
+        CoreDescription description = Description(true, false);
+        description.setText(DescriptionField::PluginName, c.pluginName);
+        IPtr<IPluginFactory3> factory = Build(description);
         const std::vector<PClassInfo2> classes = Classes(*factory);
         ASSERT_EQ(classes.size(), 2u);
         EXPECT_EQ(std::string(classes[0].name), c.component);
@@ -150,7 +151,7 @@ TEST(PluginFactoryBuilder, LongNamesAreCutAt63BytesNeverInsideACharacter)
 
 TEST(PluginFactoryBuilder, CreatesTheCallersClassesAndItsOwnAraFactory)
 {
-    IPtr<IPluginFactory3> factory = Build(Fields(true, true));
+    IPtr<IPluginFactory3> factory = Build(Description(true, true));
     const std::vector<PClassInfo2> classes = Classes(*factory);
     ASSERT_EQ(classes.size(), 3u);
     for (size_t i = 0; i < 2; ++i) {
@@ -168,7 +169,7 @@ TEST(PluginFactoryBuilder, CreatesTheCallersClassesAndItsOwnAraFactory)
 TEST(PluginFactoryBuilder, ReleasingTheHostsReferenceRunsTheDestructionCallback)
 {
     int destroyed = 0;
-    IPtr<IPluginFactory3> factory = Build(Fields(true, true), &destroyed);
+    IPtr<IPluginFactory3> factory = Build(Description(true, true), &destroyed);
     EXPECT_EQ(destroyed, 0);
     factory = nullptr;
     EXPECT_EQ(destroyed, 1);
