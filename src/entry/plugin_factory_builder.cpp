@@ -5,7 +5,7 @@
 #include "entry/fixed_text.h"
 #include "entry/subcategory.h"
 
-#include <cstring>
+#include <string>
 
 using namespace Steinberg;
 
