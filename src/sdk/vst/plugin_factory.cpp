@@ -36,12 +36,9 @@ CPluginFactory::~CPluginFactory()
         onDestroyed();
 }
 
-bool CPluginFactory::registerClass(const PClassInfo2& info, CreateInstanceFunc create, void* context)
+void CPluginFactory::registerClass(const PClassInfo2& info, CreateInstanceFunc create, void* context)
 {
-    if (!create)
-        return false;
     classes.push_back({info, create, context});
-    return true;
 }
 
 const CPluginFactory::RegisteredClass* CPluginFactory::classAt(int32 index) const
@@ -133,6 +130,8 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     for (const RegisteredClass& entry : classes) {
         if (!FUnknownPrivate::iidEqual(entry.info.cid, cid))
             continue;
+        if (!entry.create)
+            return kNotImplemented;
         FUnknown* instance = entry.create(entry.context);
         if (!instance)
             return kOutOfMemory;

@@ -24,8 +24,9 @@ public:
     CPluginFactory(const CPluginFactory&) = delete;
     CPluginFactory& operator=(const CPluginFactory&) = delete;
 
-    // Classes are listed in registration order. A null creation function is refused.
-    bool registerClass(const PClassInfo2& info, CreateInstanceFunc create, void* context = nullptr);
+    // Classes are listed in registration order. A class without a creation function is listed
+    // but answers createInstance with kNotImplemented.
+    void registerClass(const PClassInfo2& info, CreateInstanceFunc create, void* context = nullptr);
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
     uint32 PLUGIN_API addRef() override;

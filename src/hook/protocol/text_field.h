@@ -1,0 +1,16 @@
+#pragma once
+// Texts travel across the core boundary in fixed char fields, always NUL-terminated.
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+// Copies text with its terminator, cut to fit the field. Callers keep texts within the limits of
+// their fields; the cut only keeps a field terminated whatever happens.
+template <size_t N>
+void CopyTextField(char (&field)[N], std::string_view text)
+{
+    static_assert(N > 0);
+    const size_t length = text.size() < N ? text.size() : N - 1;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
