@@ -188,4 +188,15 @@ TEST_F(PluginFactoryTest, CreateInstanceFailuresLeaveNullAndNoObject)
     }
 }
 
+TEST(PluginFactoryWithoutCreator, ListsTheClassButCannotCreateIt)
+{
+    auto* factory = new CPluginFactory(PFactoryInfo("Quorvel", "", "", 16), [] {});
+    factory->registerClass(ClassInfo(kFirstCid, "Audio Module Class", "Listed"), nullptr);
+    EXPECT_EQ(factory->countClasses(), 1);
+    void* obj = &factory;
+    EXPECT_EQ(factory->createInstance(kFirstCid, IPluginBase::iid, &obj), kNotImplemented);
+    EXPECT_EQ(obj, nullptr);
+    factory->release();
+}
+
 }  // namespace
