@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include "scoped_process_state.h"
+#include "support/scratch_folder.h"
 #include "util/file.h"
 #include "util/utf.h"
 

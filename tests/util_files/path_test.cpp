@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scoped_process_state.h"
+#include "support/scratch_folder.h"
 #include "support/module_primer.h"
 #include "util/module_directory.h"
 #include "util/path.h"

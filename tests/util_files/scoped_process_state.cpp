@@ -6,10 +6,6 @@
 
 #include <cstdlib>
 #include <direct.h>
-#include <filesystem>
-#include <fstream>
-
-#include "util/utf.h"
 
 namespace {
 
@@ -40,32 +36,3 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const std::wstring& directory)
 }
 
 ScopedWorkingDirectory::~ScopedWorkingDirectory() { _wchdir(previous_.c_str()); }
-
-ScratchFolder::ScratchFolder()
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    static int created = 0;
-    path_ = std::wstring(temp) + L"qv_files_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(++created) + L"\\";
-    EXPECT_TRUE(CreateDirectoryW(path_.c_str(), nullptr));
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::utf8() const { return Util::ToUtf8(path_.c_str()); }
-
-void ScratchFolder::createFile(const std::wstring& name) const
-{
-    std::ofstream(std::filesystem::path(path_ + name)) << "x";
-    EXPECT_TRUE(std::filesystem::is_regular_file(path_ + name));
-}
-
-void ScratchFolder::createFolder(const std::wstring& name) const
-{
-    EXPECT_TRUE(CreateDirectoryW((path_ + name).c_str(), nullptr));
-}

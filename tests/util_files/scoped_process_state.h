@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide state a test changes and puts back: an environment variable of the C runtime,
-// the working directory, a scratch folder.
+// the working directory.
 #include <optional>
 #include <string>
 
@@ -26,22 +26,4 @@ public:
 
 private:
     std::wstring previous_;
-};
-
-// A new empty folder below the temporary folder, removed with its contents at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // With a trailing backslash.
-    const std::wstring& path() const { return path_; }
-    std::string utf8() const;
-    void createFile(const std::wstring& name) const;
-    void createFolder(const std::wstring& name) const;
-
-private:
-    std::wstring path_;
 };

@@ -1,0 +1,46 @@
+# Libraries the core-loading tests load, built beside the test program: two stand-ins for a
+# plug-in core (with and without PluginCoreCallback) and resource-only hook modules, one per case.
+if(NOT TARGET core_loading_tests)
+  return()
+endif()
+
+function(qv_core_loading_dll name source)
+  add_library(${name} SHARED ${CMAKE_CURRENT_SOURCE_DIR}/core_loading/dlls/${source})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  add_dependencies(core_loading_tests ${name})
+endfunction()
+qv_core_loading_dll(coreload_core core_with_callback.cpp)
+qv_core_loading_dll(coreload_nocallback core_without_callback.cpp)
+
+set(core_loading_resource_dir ${CMAKE_CURRENT_BINARY_DIR}/core_loading_resources)
+# name: DLL base name; ARGN: triples of type, resource name and raw data in .rc string syntax
+# ("\\0" is a NUL byte; nothing is added after the data). Empty data gives an empty resource.
+function(qv_core_loading_hook name)
+  set(rc "")
+  while(ARGN)
+    list(POP_FRONT ARGN type resource data)
+    if(data STREQUAL "")
+      string(APPEND rc "${resource} ${type}\nBEGIN\nEND\n")
+    else()
+      string(APPEND rc "${resource} ${type}\nBEGIN\n  \"${data}\"\nEND\n")
+    endif()
+  endwhile()
+  file(CONFIGURE OUTPUT ${core_loading_resource_dir}/${name}.rc CONTENT "${rc}")
+  add_library(${name} SHARED ${core_loading_resource_dir}/${name}.rc)
+  set_target_properties(${name} PROPERTIES PREFIX "" LINKER_LANGUAGE C)
+  # No code at all: no runtime, no entry point.
+  target_link_options(${name} PRIVATE -nostdlib -Wl,-e,0)
+  add_dependencies(core_loading_tests ${name})
+endfunction()
+
+qv_core_loading_hook(coreload_hook_none QVHOOK CONFIG "\\0")
+qv_core_loading_hook(coreload_hook_bare QVCORE PATH "coreload_core.dll\\0" QVHOOK CONFIG "CoreConfig:bare\\0")
+qv_core_loading_hook(coreload_hook_retry QVCORE PATH "C:/qv-nowhere/dir/coreload_core.dll\\0")
+qv_core_loading_hook(coreload_hook_missing QVCORE PATH "C:/qv-nowhere/dir/coreload_absent.dll\\0")
+qv_core_loading_hook(coreload_hook_folder_only QVCORE PATH "C:/qv-nowhere/dir/\\0")
+qv_core_loading_hook(coreload_hook_unprimed QVCORE PATH "\\0")
+qv_core_loading_hook(coreload_hook_nul_first QVCORE PATH "\\0coreload_core.dll\\0")
+qv_core_loading_hook(coreload_hook_empty QVCORE PATH "")
+qv_core_loading_hook(coreload_hook_invalid QVCORE PATH "coreload_core.dll")
+qv_core_loading_hook(coreload_hook_nocallback QVCORE PATH "coreload_nocallback.dll\\0")
+qv_core_loading_hook(coreload_hook_bad_config QVCORE PATH "coreload_core.dll\\0" QVHOOK CONFIG "no terminator")
