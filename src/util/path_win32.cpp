@@ -32,8 +32,10 @@ std::string LongPathName(std::string_view path)
         return text;
 
     const std::wstring wide = ToUtf16(text);
+    if (wide.empty())
+        return std::string(path);
     const DWORD needed = GetLongPathNameW(wide.c_str(), nullptr, 0);
-    if (wide.empty() || needed == 0)
+    if (needed == 0)
         return std::string(path);
     std::wstring longName(needed + 1, L'\0');
     const DWORD length = GetLongPathNameW(wide.c_str(), longName.data(), needed + 1);
