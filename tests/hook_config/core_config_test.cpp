@@ -14,6 +14,9 @@ struct CoreConfigCase {
     Messages messages;
 };
 
+void PrintTo(const CoreConfigCase& c, std::ostream* os) { *os << c.name; }
+
+
 const std::string k1023(1023, 'c');
 const std::string k1024(1024, 'c');
 

@@ -24,6 +24,9 @@ struct InstanceCase {
     Messages messages;
 };
 
+void PrintTo(const InstanceCase& c, std::ostream* os) { *os << c.name; }
+
+
 const InstanceCase kCases[] = {
     {"EmptyTextFallsBackToStereo", "", kUndecided, kVst3, {kStereo, false, {}}, {kFallback}},
     {"DecidedFormatNeedsNoFallback", "", 5, kVst3, {5, false, {}}, {}},

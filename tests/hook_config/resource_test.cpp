@@ -17,6 +17,9 @@ struct ResourceCase {
     Messages messages;
 };
 
+void PrintTo(const ResourceCase& c, std::ostream* os) { *os << c.name; }
+
+
 const std::string k1023(1023, 'c');
 const std::string kName1023(1023, 'n');
 const std::string kName1024(1024, 'n');
