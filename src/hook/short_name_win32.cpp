@@ -1,4 +1,5 @@
 #include "hook/short_name.h"
+#include "hook/short_name_resource.h"
 
 #include "hook/fatal_error_box.h"
 #include "hook/hook_resource.h"

@@ -5,6 +5,7 @@
 #include "fatal_error_boxes.h"
 #include "hook/hook_config_resource.h"
 #include "hook/short_name.h"
+#include "hook/short_name_resource.h"
 #include "loaded_library.h"
 
 namespace {
