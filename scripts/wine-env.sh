@@ -22,6 +22,9 @@ qv_wine_start() {
   else
     "$QV_WINE" wineboot </dev/null >/dev/null 2>&1 || true
   fi
+  # Xvfb has no window manager: managed windows make Wine wait 2 s for one whenever a window
+  # (every message box) closes.
+  "$QV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
 }
 
 qv_wine_stop() {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hook/protocol/text_field.h"
 #include "util/path.h"
 
-// A core path must fit, with its NUL, the fixed text field of the core's open request.
-inline constexpr size_t kCorePathFieldSize = 2048;
 
 inline constexpr std::string_view kCoreNotFoundMessage =
     "One of the files this plug-in needs cannot be found, please reinstall or contact technical support for "

@@ -74,7 +74,7 @@ WithMessages<std::optional<std::string>> ExtractCoreConfig(std::string_view hook
         if (EqualsIgnoringCase(keyValue->key, "CoreConfig"))
             coreConfig = std::move(keyValue->value);
     }
-    if (coreConfig.size() >= kCoreTextFieldSize)
+    if (coreConfig.size() >= kCoreConfigFieldSize)
         return {std::nullopt, {Util::Arg("Core config string too long: %1", coreConfig)}};
     return {std::move(coreConfig), {}};
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// Texts handed to the core travel in fixed fields of this many bytes, terminating NUL included.
-inline constexpr size_t kCoreTextFieldSize = 1024;
+#include "hook/protocol/text_field.h"
+
 
 // A pass's result together with the messages to show the user, in order.
 template <typename T>

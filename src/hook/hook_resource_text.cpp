@@ -4,6 +4,9 @@
 
 namespace {
 
+// The hook configuration text is held to the same bound as the CoreConfig value it carries.
+constexpr size_t kHookConfigResourceLimit = kCoreConfigFieldSize;
+
 std::string_view TextBeforeFirstNul(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 }  // namespace
@@ -13,7 +16,7 @@ WithMessages<std::optional<std::string>> HookConfigFromResourceBytes(std::string
     if (bytes.empty())
         return {std::string(), {}};
     const std::string_view text = TextBeforeFirstNul(bytes);
-    if (bytes.back() != '\0' || text.size() >= kCoreTextFieldSize)
+    if (bytes.back() != '\0' || text.size() >= kHookConfigResourceLimit)
         return {std::nullopt, {"Invalid hook config resource"}};
     return {std::string(text), {}};
 }
@@ -23,7 +26,7 @@ WithMessages<std::optional<std::string>> ShortNameFromResourceBytes(std::string_
     const std::string_view name = TextBeforeFirstNul(bytes);
     if (name.empty())
         return {std::nullopt, {}};
-    if (name.size() >= kCoreTextFieldSize)
+    if (name.size() >= kShortNameFieldSize)
         return {std::nullopt, {Util::Arg("Short name too long: %1", name)}};
     return {std::string(name), {}};
 }

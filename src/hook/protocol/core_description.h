@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hook/protocol/plain_record.h"
+#include "hook/protocol/text_field.h"
 
 inline constexpr uint32_t kCoreDescriptionSize = 9436;
 inline constexpr uint32_t kAraFactoryDescriptionSize = 128;
@@ -155,8 +156,6 @@ struct CachedCoreDescription {
 static_assert(offsetof(CachedCoreDescription, valid) == kCoreDescriptionSize);
 static_assert(kIsPlainRecord<CachedCoreDescription>);
 
-inline constexpr size_t kCoreConfigFieldSize = 1024;
-inline constexpr size_t kShortNameFieldSize = 1024;
 
 // Record of CoreOpcode::Describe, zero-filled before use.
 struct DescribeRequest {

@@ -7,8 +7,6 @@
 #include "hook/protocol/core_description.h"
 #include "hook/protocol/plain_record.h"
 
-inline constexpr size_t kCorePathFieldSize = 2048;
-
 // Record of CoreOpcode::OpenInstance. The core keeps hookCallback and hook for its calls back.
 struct OpenInstanceRecord {
     CoreCallbackFn hookCallback;  // PluginHookCallback

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+// Sizes of the text fields of the describe and open requests, terminating NUL included.
+inline constexpr size_t kCoreConfigFieldSize = 1024;
+inline constexpr size_t kShortNameFieldSize = 1024;
+inline constexpr size_t kCorePathFieldSize = 2048;
+
 // Copies text with its terminator, cut to fit the field. Callers keep texts within the limits of
 // their fields; the cut only keeps a field terminated whatever happens.
 template <size_t N>
