@@ -1,0 +1,9 @@
+#pragma once
+// How the parameter table reaches the core: the owning component binds its callCore.
+#include <cstdint>
+#include <functional>
+
+#include "hook/protocol/core_opcodes.h"
+
+// (opcode, arg, data) -> the core's answer, 0 meaning success.
+using CoreRequest = std::function<int32_t(CoreOpcode opcode, uint32_t arg, void* data)>;

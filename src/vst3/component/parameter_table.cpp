@@ -1,0 +1,150 @@
+#include "vst3/component/parameter_table.h"
+
+#include <new>
+#include <utility>
+
+#include "vst3/component/controller_proxy.h"
+#include "vst3/component/parameter_description_reader.h"
+#include "vst3/component/value_conversion.h"
+#include "vst3/component/value_text.h"
+
+namespace {
+
+constexpr uint32_t kConstructionArg = 1;
+
+uint32_t AskParameterCount(const CoreRequest& callCore)
+{
+    ParameterCountRecord record{};
+    if (callCore(CoreOpcode::GetParameterCount, kConstructionArg, &record) != 0 || record.count < 0)
+        return 0;
+    return static_cast<uint32_t>(record.count);
+}
+
+}  // namespace
+
+ParameterTableOptions ParameterTableOptions::FromDescription(const CoreDescription& description)
+{
+    return {description.isInstrument() || description.effectTakesMidi(), description.logarithmicCurves()};
+}
+
+ParameterTable::ParameterTable(std::vector<ParameterDescription> descriptions, ParameterTableOptions options)
+    : options_(options), coreParameterCount_(static_cast<uint32_t>(descriptions.size()))
+{
+    entries_.reserve(descriptions.size() + kControllerProxyCount);
+    indexMap_.reserve(descriptions.size() + kControllerProxyCount);
+    for (uint32_t i = 0; i < coreParameterCount_; ++i) {
+        ParameterDescription& description = descriptions[i];
+        ForceTextTerminators(description);
+        if (description.curve == ParameterCurve::Bypass) {
+            bypassIndex_ = i;
+            bypassDesignated_ = true;
+        }
+        append(EntryFromDescription(description, i));
+    }
+    if (options_.controllerProxies)
+        for (uint32_t n = 0; n < kControllerProxyCount; ++n)
+            append(ControllerProxyEntry(n, coreParameterCount_));
+}
+
+ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTableOptions options)
+{
+    std::vector<ParameterDescription> descriptions;
+    const uint32_t count = AskParameterCount(callCore);
+    if (count > 0) {
+        try {
+            descriptions.resize(count);  // zero-filled records for the core to fill
+        } catch (const std::bad_alloc&) {
+            descriptions.clear();
+        }
+    }
+    if (!descriptions.empty()) {
+        ParameterDescriptionsRecord record{};
+        record.count = static_cast<int32_t>(descriptions.size());
+        record.descriptions = descriptions.data();
+        callCore(CoreOpcode::GetParameterDescriptions, kConstructionArg, &record);
+    }
+    return ParameterTable(std::move(descriptions), options);
+}
+
+void ParameterTable::append(ParameterEntry entry)
+{
+    const uint32_t index = size();
+    if (indexMap_.size() <= entry.id)
+        indexMap_.resize(static_cast<size_t>(entry.id) + 1);
+    indexMap_[entry.id] = {static_cast<int32_t>(index), true};
+    entries_.push_back(std::move(entry));
+}
+
+const ParameterEntry* ParameterTable::entry(uint32_t index) const
+{
+    return index < size() ? &entries_[index] : nullptr;
+}
+
+std::optional<uint32_t> ParameterTable::controllerProxyIndex(uint32_t n) const
+{
+    if (n >= kControllerProxyCount)
+        return std::nullopt;
+    const uint64_t index = static_cast<uint64_t>(coreParameterCount_) + n;
+    if (index >= size())
+        return std::nullopt;
+    return static_cast<uint32_t>(index);
+}
+
+std::optional<uint32_t> ParameterTable::mappedEntryIndex(int64_t id) const
+{
+    if (id < 0 || static_cast<uint64_t>(id) >= indexMap_.size())
+        return std::nullopt;
+    const IndexMapSlot& slot = indexMap_[static_cast<size_t>(id)];
+    if (!slot.valid || slot.entryIndex < 0 || static_cast<uint32_t>(slot.entryIndex) >= size())
+        return std::nullopt;
+    return static_cast<uint32_t>(slot.entryIndex);
+}
+
+std::optional<uint32_t> ParameterTable::bypassIndex() const
+{
+    if (!bypassDesignated_)
+        return std::nullopt;
+    return bypassIndex_;
+}
+
+float ParameterTable::toNormalized(float plain, float min, float max, int32_t curve) const
+{
+    return ToNormalized(plain, min, max, curve, options_.logarithmicCurves);
+}
+
+float ParameterTable::toPlain(float normalized, float min, float max, int32_t curve) const
+{
+    return ToPlain(normalized, min, max, curve, options_.logarithmicCurves);
+}
+
+std::optional<std::string> ParameterTable::valueText(uint32_t index, float normalized) const
+{
+    const ParameterEntry* parameter = entry(index);
+    if (!parameter)
+        return std::nullopt;
+    return ValueText(*parameter, toPlain(normalized, parameter->min, parameter->max, parameter->curve));
+}
+
+double ParameterTable::currentNormalized(uint32_t index, const CoreRequest& callCore, uint32_t onUiThread) const
+{
+    const ParameterEntry* parameter = entry(index);
+    if (!parameter)
+        return 1.0;
+    if (isControllerProxy(index))
+        return 0.0;
+    ParameterValueRecord record{static_cast<int32_t>(parameter->id), 0.0f};
+    const float plain = callCore(CoreOpcode::GetParameterValue, onUiThread, &record) == 0 ? record.value : 0.0f;
+    return toNormalized(plain, parameter->min, parameter->max, parameter->curve);
+}
+
+bool ParameterTable::inGesture(uint32_t index) const
+{
+    const ParameterEntry* parameter = entry(index);
+    return parameter && parameter->inGesture;
+}
+
+void ParameterTable::setInGesture(uint32_t index, bool open)
+{
+    if (index < size())
+        entries_[index].inGesture = open;
+}
