@@ -1,0 +1,46 @@
+#pragma once
+// Channel format codes: how many channels each carries, and the main bus layouts the component
+// offers with the code each one selects.
+#include <cstdint>
+#include <optional>
+
+#include "hook/protocol/core_description.h"
+#include "vst3/component/host_kind.h"
+
+// VST 3 speaker arrangement bit masks (SpeakerArrangement values).
+using SpeakerMask = uint64_t;
+
+namespace ChannelFormat {
+inline constexpr int32_t Mono = 0;
+inline constexpr int32_t Stereo = 1;
+inline constexpr int32_t FirstSurround = 3;
+inline constexpr int32_t Unset = 43;  // the process-wide last format before any instance chose one
+}  // namespace ChannelFormat
+
+// Channels a main bus carries at the given code; 0 for codes that name no layout.
+uint32_t ChannelCount(int32_t code);
+
+// One main input/output pair the component can offer.
+struct ChannelLayout {
+    int32_t code;
+    SpeakerMask input;
+    SpeakerMask output;
+    uint32_t layoutFlag;  // CoreDescription offset of the int32 that offers this pair
+    const char* inputName;
+    const char* outputName;
+
+    bool isSurround() const { return code >= ChannelFormat::FirstSurround; }
+};
+
+// Surround pairs are withheld from Reaper unless the description offers them in every host.
+bool SurroundAllowed(const CoreDescription& description, HostKind host);
+
+// The main pair an effect is built with: the first offered one in the order stereo, mono,
+// mono-to-stereo, then the surround pairs. Null when the description offers none.
+const ChannelLayout* InitialEffectLayout(const CoreDescription& description, bool surroundAllowed);
+
+// The pair a host's request for input 0 / output 0 selects; a side the request does not have
+// (no bus) is empty and matches nothing. Reaper's 7.1 and 4.0 requests stand for the 7.1 and quad
+// layouts it shows under those names.
+const ChannelLayout* RequestedLayout(const CoreDescription& description, HostKind host,
+                                     std::optional<SpeakerMask> input, std::optional<SpeakerMask> output);
