@@ -4,13 +4,6 @@
 
 namespace Util {
 
-namespace {
-
-// Stands in for an escaped slash while the separators are worked out; plain text never has it.
-constexpr std::string_view kEscapedSlash = "\x07";
-
-}  // namespace
-
 std::string JoinConfigKeyPath(std::string_view storeKeyPath, std::string_view relativePath)
 {
     std::string joined(storeKeyPath);
@@ -24,12 +17,33 @@ std::string JoinConfigKeyPath(std::string_view storeKeyPath, std::string_view re
 
 ConfigValueAddress ResolveConfigValueName(std::string_view storeKeyPath, std::string_view name)
 {
-    const std::string marked = ReplaceAll(ReplaceAll(name, "\\/", kEscapedSlash), "\\", "/");
-    const size_t lastSlash = marked.rfind('/');
-    const std::string relativePath = lastSlash == std::string::npos ? std::string() : marked.substr(0, lastSlash);
-    const std::string valueName = lastSlash == std::string::npos ? marked : marked.substr(lastSlash + 1);
-    return {ReplaceAll(JoinConfigKeyPath(storeKeyPath, relativePath), kEscapedSlash, "/"),
-            ReplaceAll(valueName, kEscapedSlash, "/")};
+    // One scan that reads each escape where it stands: no byte of the name (nor of the store's
+    // key path) can be taken for an escaped slash.
+    std::string relativePath;
+    std::string component;
+    bool separated = false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 2) == "\\/") {
+            component += '/';
+            ++i;
+        } else if (name[i] == '/' || name[i] == '\\') {
+            if (separated)
+                relativePath += '\\';
+            relativePath += component;
+            component.clear();
+            separated = true;
+        } else {
+            component += name[i];
+        }
+    }
+    // The relative path already has backslash separators; its "/" are literal.
+    std::string keyPath = JoinConfigKeyPath(storeKeyPath, {});
+    if (!relativePath.empty()) {
+        if (!keyPath.empty())
+            keyPath += '\\';
+        keyPath += relativePath;
+    }
+    return {keyPath, component};
 }
 
 }  // namespace Util

@@ -74,12 +74,22 @@ TEST(ConfigValueName, SplitsSubkeyPathAndValueName)
         {"A/B\\C/v", "S\\K\\A\\B\\C", "v"},
         {"Audio/", "S\\K\\Audio", ""},
         {"/v", "S\\K", "v"},
+        // Control bytes are plain bytes of a name, never taken for an escaped slash.
+        {"a\x07" "b", "S\\K", "a\x07" "b"},
+        {"d\x07/v\x07", "S\\K\\d\x07", "v\x07"},
     };
     for (const auto& c : cases) {
         const Util::ConfigValueAddress address = Util::ResolveConfigValueName("S\\K", c.name);
         EXPECT_EQ(address.keyPath, c.keyPath) << c.name;
         EXPECT_EQ(address.valueName, c.valueName) << c.name;
     }
+}
+
+TEST(ConfigValueName, KeepsControlBytesOfTheStoreKeyPath)
+{
+    const Util::ConfigValueAddress address = Util::ResolveConfigValueName("S\x07K/P", "A/v");
+    EXPECT_EQ(address.keyPath, "S\x07K\\P\\A");
+    EXPECT_EQ(address.valueName, "v");
 }
 
 TEST_F(ConfigFileTest, ReadStringLooksBelowTheUserThenTheMachine)
