@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vst3/component/controller_proxy.h"
+
 namespace {
 
 constexpr uint8_t kNoteOff = 0x80;
@@ -55,13 +57,13 @@ uint32_t MidiWord(uint8_t status, uint8_t first, uint8_t second)
 
 uint32_t ControllerProxyWord(uint32_t proxy, double normalized)
 {
-    if (proxy <= MidiProxy::LastControlChange) {
+    if (proxy < kChannelPressureProxy) {
         return MidiWord(kControlChange, static_cast<uint8_t>(proxy), static_cast<uint8_t>(Scaled(normalized, 127)));
     }
-    if (proxy == MidiProxy::ChannelPressure) {
+    if (proxy == kChannelPressureProxy) {
         return FourteenBitWord(kChannelPressure, normalized);
     }
-    if (proxy == MidiProxy::PitchBend) {
+    if (proxy == kPitchBendProxy) {
         return FourteenBitWord(kPitchBend, normalized);
     }
     return 0;

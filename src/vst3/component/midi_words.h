@@ -6,12 +6,6 @@
 
 #include "pluginterfaces/vst/ivstevents.h"
 
-namespace MidiProxy {
-inline constexpr uint32_t LastControlChange = 127;
-inline constexpr uint32_t ChannelPressure = 128;
-inline constexpr uint32_t PitchBend = 129;
-}  // namespace MidiProxy
-
 uint32_t MidiWord(uint8_t status, uint8_t first, uint8_t second);
 
 // The message on channel 0 for MIDI controller proxy n set to the normalized value: control
