@@ -40,7 +40,7 @@ bool SurroundAllowed(const CoreDescription& description, HostKind host);
 const ChannelLayout* InitialEffectLayout(const CoreDescription& description, bool surroundAllowed);
 
 // The pair a host's request for input 0 / output 0 selects; a side the request does not have
-// (no bus) is empty and matches nothing. Reaper's 7.1 and 4.0 requests stand for the 7.1 and quad
-// layouts it shows under those names.
+// (no bus) is empty and matches nothing. From Reaper, 0xFF is taken as 0x63F (7.1) and 0xF as
+// 0x33 (quad), the layouts it means by them.
 const ChannelLayout* RequestedLayout(const CoreDescription& description, HostKind host,
                                      std::optional<SpeakerMask> input, std::optional<SpeakerMask> output);
