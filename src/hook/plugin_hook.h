@@ -1,0 +1,120 @@
+#pragma once
+// One plug-in instance's link to the core: the shared core handle, the core instance, the
+// instance lock and the little state the core reads back through callbacks.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hook/call_core.h"
+#include "hook/core_callback.h"
+#include "hook/instance_lock.h"
+#include "hook/protocol/core_description.h"
+#include "hook/protocol/core_opcodes.h"
+#include "hook/protocol/editor_records.h"
+#include "hook/protocol/hook_callback_records.h"
+#include "hook/protocol/process_records.h"
+
+class HmoduleWithLoadedCore;
+struct CoreLink;
+
+// What the last instance told its core, for the next instance to start with.
+std::atomic<float>& LastSampleRate();
+std::atomic<int32_t>& LastChannelFormat();
+
+struct AuxiliaryBus {
+    std::string name;
+    int32_t channelFormat = 0;
+};
+
+class PluginHook {
+public:
+    // Without a core or a valid description the instance opens nothing and every core request
+    // answers failure (the user has been told already).
+    PluginHook(float sampleRate, int32_t channelFormat, bool scanning);
+    PluginHook(const PluginHook&) = delete;
+    PluginHook& operator=(const PluginHook&) = delete;
+
+    // The order of these operations is the order of the component's overrides.
+    virtual int32_t editorRequest(EditorRequestRecord& record);
+    virtual int32_t keyEvent(KeyEventRecord& record);
+    virtual int32_t wheelEvent(WheelEventRecord& record);
+    virtual ~PluginHook();
+    virtual bool onHookOpcode20();
+    virtual void log(const char* text, size_t length);
+    virtual int32_t onHookOpcode21(uint32_t arg, int32_t code, int32_t number, int64_t value);
+    virtual int32_t getIndexedValue(int32_t index);
+    virtual std::string getIndexedText(int32_t index, int32_t value);
+    virtual void getHostInfo(HostInfoRecord& record);
+    virtual void onHookOpcode14(HookOpcode14Record& reply);
+    virtual bool onHookOpcode15(void* record);
+    virtual void parameterGesture(int32_t gesture, int32_t index, float value);
+    virtual void coreChanged(uint32_t what, int32_t value);
+    virtual void onHookOpcode3(uint32_t arg);
+    virtual bool onHookOpcode10(uint8_t& out);
+    virtual bool resizeEditor(int32_t width, int32_t height);
+    virtual bool onHookOpcode16(int32_t first, int32_t second, int32_t third, int64_t value, void* rest);
+    virtual void onHookOpcode17(bool& flag, int32_t& first, int32_t& second);
+    virtual float openDuration() const;
+    virtual float editorOpenDuration() const;
+
+    // Every core request of the instance goes through here, with the instance lock let go.
+    int32_t callCore(CoreOpcode opcode, uint32_t arg, void* data);
+
+    void setSampleRateAndFormat(uint32_t arg, float sampleRate, int32_t channelFormat);
+    void activate();
+    void deactivate();
+    void setHostName(const std::string& name);
+    void setChannelName(const std::optional<std::string>& name);
+    // The answer to the core's channel name request, taken under the instance lock.
+    void getChannelName(ChannelNameRecord& record);
+
+    bool hasCore() const { return coreCallback_ != nullptr; }
+    InstanceLock& instanceLock() { return lock_; }
+    void* coreInstance() const { return coreInstance_; }
+    float sampleRate() const { return sampleRate_; }
+    int32_t channelFormat() const { return channelFormat_; }
+    bool fixedChannelFormat() const { return fixedChannelFormat_ != 0; }
+    bool monoAuxiliary() const { return monoAuxiliary_ != 0; }
+    bool active() const { return active_ != 0; }
+    const std::vector<std::string>& mediaList() const { return media_; }
+    TransportRecord& transport() { return *transport_; }
+    // Null when the core gave no valid description.
+    const CoreDescription* description() const;
+
+protected:
+    std::vector<uint32_t> stagingMidiWords_;
+    std::vector<uint32_t> stagingMidiOffsets_;
+    uint8_t monoAuxiliary_ = 0;
+
+    InstanceLock lock_;
+    std::shared_ptr<const HmoduleWithLoadedCore> core_;
+    std::string hostName_;  // under lock_
+    std::atomic<int32_t> uiThread_{0};
+    std::atomic<int32_t> processingThread_{0};
+    std::vector<uint32_t> midiWords_;
+    std::vector<uint32_t> midiOffsets_;
+    int32_t formatCode_ = static_cast<int32_t>(PluginFormat::Vst3);
+    void* coreInstance_ = nullptr;
+    float sampleRate_;
+    uint8_t fixedChannelFormat_ = 0;
+    int32_t channelFormat_;
+    std::vector<AuxiliaryBus> auxiliaryInputs_;
+    std::vector<AuxiliaryBus> auxiliaryOutputs_;
+    uint8_t active_ = 0;
+    std::unique_ptr<TransportRecord> transport_;
+    std::optional<std::string> channelName_;  // under lock_
+    std::vector<std::string> media_;
+    double openDuration_ = 0.0;
+    std::atomic<double> editorOpenDuration_{0.0};
+    const CachedCoreDescription* cachedDescription_ = nullptr;
+
+private:
+    void openCoreInstance(const CoreLink& link, bool scanning);
+
+    // Null when the instance has no usable core: then nothing is ever sent.
+    CoreCallbackFn coreCallback_ = nullptr;
+};
