@@ -23,6 +23,9 @@ const TestCoreControl kControl{
     [](int32_t index, TestCoreCall* entry) { return TestCore::get().journalEntry(index, entry); },
     [](CoreOpcode opcode) { return TestCore::get().callCount(opcode); },
     [] { TestCore::get().clearJournal(); },
+    [](uint32_t* words, uint32_t* offsets, int32_t capacity) {
+        return TestCore::get().receivedMidi(words, offsets, capacity);
+    },
 };
 
 }  // namespace

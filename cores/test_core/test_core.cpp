@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "hook/protocol/instance_records.h"
+#include "hook/protocol/process_records.h"
 #include "hook/protocol/state_records.h"
 
 namespace {
@@ -97,6 +98,13 @@ int32_t TestCore::answerRequest(CoreOpcode opcode, void* instance, void* data)
             break;
         case CoreOpcode::StateTransfer:
             transferState(*static_cast<StateTransferRecord*>(data));
+            break;
+        case CoreOpcode::HostMidiEvents:
+            if (const auto& record = *static_cast<const HostMidiEventsRecord*>(data); record.count >= 0) {
+                receivedMidi_.emplace();
+                for (int32_t i = 0; i < record.count; ++i)
+                    receivedMidi_->emplace_back(record.words[i], record.offsets[i]);
+            }
             break;
         case CoreOpcode::LoadRawState:
             if (const auto& record = *static_cast<const RawStateRecord*>(data); record.bytes && record.size >= 0) {
@@ -222,6 +230,7 @@ void TestCore::reset()
     parameters_.reset();
     statePayload_.reset();
     receivedState_.reset();
+    receivedMidi_.reset();
     writesInstanceHandle_ = true;
     instances_.clear();
     callbacks_.clear();
@@ -274,6 +283,20 @@ int32_t TestCore::receivedState(void* buffer, int32_t capacity)
     const size_t copied = std::min<size_t>(receivedState_->size(), std::max(capacity, 0));
     std::copy_n(receivedState_->begin(), copied, static_cast<uint8_t*>(buffer));
     return static_cast<int32_t>(receivedState_->size());
+}
+
+int32_t TestCore::receivedMidi(uint32_t* words, uint32_t* offsets, int32_t capacity)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!receivedMidi_) {
+        return -1;
+    }
+    const size_t copied = std::min<size_t>(receivedMidi_->size(), std::max(capacity, 0));
+    for (size_t i = 0; i < copied; ++i) {
+        words[i] = (*receivedMidi_)[i].first;
+        offsets[i] = (*receivedMidi_)[i].second;
+    }
+    return static_cast<int32_t>(receivedMidi_->size());
 }
 
 void TestCore::setWritesInstanceHandle(bool writes)

@@ -24,6 +24,7 @@ public:
     void setParameters(const ParameterDescription* parameters, int32_t count);
     void setStatePayload(const void* bytes, int32_t size);
     int32_t receivedState(void* buffer, int32_t capacity);
+    int32_t receivedMidi(uint32_t* words, uint32_t* offsets, int32_t capacity);
     void setWritesInstanceHandle(bool writes);
     void addCallback(CoreOpcode trigger, HookOpcode opcode, uint32_t arg, const void* record, uint32_t recordSize,
                      bool onOtherThread);
@@ -70,6 +71,7 @@ private:
     std::optional<std::vector<ParameterDescription>> parameters_;
     std::optional<std::vector<uint8_t>> statePayload_;
     std::optional<std::vector<uint8_t>> receivedState_;
+    std::optional<std::vector<std::pair<uint32_t, uint32_t>>> receivedMidi_;  // word, offset
     bool writesInstanceHandle_ = true;
     std::vector<std::unique_ptr<Instance>> instances_;  // the handle of each is its address
     std::deque<Callback> callbacks_;

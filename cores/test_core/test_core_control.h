@@ -76,6 +76,10 @@ struct TestCoreControl {
     // Requests of the opcode received since the journal was last cleared.
     int32_t (*callCount)(CoreOpcode opcode);
     void (*clearJournal)();
+
+    // Copies the events of the last HostMidiEvents request, at most capacity of them, and
+    // returns how many it carried (-1 when none came since the last reset).
+    int32_t (*receivedMidi)(uint32_t* words, uint32_t* offsets, int32_t capacity);
 };
 
 using TestCoreControlFn = const TestCoreControl* (*)();

@@ -7,11 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hook/call_core.h"
 #include "hook/core_callback.h"
+#include "hook/host_midi_event.h"
 #include "hook/instance_lock.h"
+#include "hook/lock_free_queue.h"
 #include "hook/protocol/core_description.h"
 #include "hook/protocol/core_opcodes.h"
 #include "hook/protocol/editor_records.h"
@@ -72,6 +75,18 @@ public:
     // The answer to the core's channel name request, taken under the instance lock.
     void getChannelName(ChannelNameRecord& record);
 
+    // MIDI for the next block; safe from any thread, never blocks.
+    void enqueueHostMidiEvent(const HostMIDIEventInfo& event);
+    // One block: the queued MIDI in one HostMidiEvents request, then the audio. auxChannels holds
+    // auxChannelCount channel pointers (null when the host gave no auxiliary array). Returns the
+    // core's answer to the process request. Allocates nothing once warmed up.
+    int32_t process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount);
+
+    // The core's state behind the blob header naming its layout; empty when the core fails.
+    std::optional<std::vector<uint8_t>> getPluginState();
+    // Hands a blob back to the core: as its payload when the layout is current, whole otherwise.
+    bool setPluginState(const uint8_t* blob, size_t size);
+
     bool hasCore() const { return coreCallback_ != nullptr; }
     InstanceLock& instanceLock() { return lock_; }
     void* coreInstance() const { return coreInstance_; }
@@ -106,6 +121,7 @@ protected:
     std::vector<AuxiliaryBus> auxiliaryOutputs_;
     uint8_t active_ = 0;
     std::unique_ptr<TransportRecord> transport_;
+    LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;
     double openDuration_ = 0.0;
@@ -114,6 +130,8 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
+    void sendQueuedMidi();
+    void log(std::string_view line) { log(line.data(), line.size()); }
 
     // Null when the instance has no usable core: then nothing is ever sent.
     CoreCallbackFn coreCallback_ = nullptr;

@@ -14,6 +14,8 @@ CoreDescription MonoAuxiliaryDescription()
 {
     CoreDescription description{};
     description.setInt32(DescriptionField::AuxInputsAsOneChannel, 1);
+    description.setUint32(DescriptionField::StateLayoutId, kStateLayoutId);
+    description.setUint32(DescriptionField::StateLayoutVersion, kStateLayoutVersion);
     return description;
 }
 

@@ -18,3 +18,5 @@ protected:
 
 inline constexpr char kCoreConfig[] = "edition=test";
 inline constexpr char kShortName[] = "Hook Instance Tests";
+inline constexpr uint32_t kStateLayoutId = 0x51564C59;
+inline constexpr uint32_t kStateLayoutVersion = 3;

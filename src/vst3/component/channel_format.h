@@ -4,21 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "hook/channel_count.h"
 #include "hook/protocol/core_description.h"
 #include "vst3/component/host_kind.h"
 
 // VST 3 speaker arrangement bit masks (SpeakerArrangement values).
 using SpeakerMask = uint64_t;
 
-namespace ChannelFormat {
-inline constexpr int32_t Mono = 0;
-inline constexpr int32_t Stereo = 1;
-inline constexpr int32_t FirstSurround = 3;
-inline constexpr int32_t Unset = 43;  // the process-wide last format before any instance chose one
-}  // namespace ChannelFormat
-
-// Channels a main bus carries at the given code; 0 for codes that name no layout.
-uint32_t ChannelCount(int32_t code);
 
 // One main input/output pair the component can offer.
 struct ChannelLayout {

@@ -1,0 +1,62 @@
+// The hook's process operation: the block's MIDI, then the block itself.
+#include <algorithm>
+
+#include "hook/channel_count.h"
+#include "hook/plugin_hook.h"
+
+void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
+
+void PluginHook::sendQueuedMidi()
+{
+    midiWords_.clear();
+    midiOffsets_.clear();
+    HostMIDIEventInfo event;
+    while (hostMidiQueue_.try_dequeue(event)) {
+        midiWords_.push_back(event.word);
+        midiOffsets_.push_back(event.sampleOffset);
+    }
+    if (midiWords_.empty() || midiWords_.size() != midiOffsets_.size())
+        return;
+    HostMidiEventsRecord record{};
+    record.count = static_cast<int32_t>(midiWords_.size());
+    record.words = midiWords_.data();
+    record.offsets = midiOffsets_.data();
+    callCore(CoreOpcode::HostMidiEvents, 0, &record);
+    midiWords_.clear();
+    midiOffsets_.clear();
+}
+
+int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount)
+{
+    sendQueuedMidi();
+
+    ProcessRecord record{};
+    record.frameCount = frameCount;
+    record.channels = mainChannels;
+    record.transport = transport_.get();
+
+    // The record carries at most kMaxProcessBuses of each kind; a core describing more gets the
+    // first ones rather than a record written out of bounds.
+    const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
+    record.extraOutputCount = static_cast<int32_t>(extraOutputs);
+    const uint32_t mainChannelCount = ChannelCount(channelFormat_);
+    for (size_t i = 0; i < extraOutputs; ++i)
+        record.extraOutputs[i] = mainChannels + mainChannelCount + 2 * i;
+
+    if (auxChannels) {
+        const size_t auxInputs = std::min(auxiliaryInputs_.size(), kMaxProcessBuses);
+        record.auxInputCount = static_cast<int32_t>(auxInputs);
+        // Walk the host's array by each input's width; inputs past the channels the host gave
+        // stay absent instead of being read from beyond its array.
+        uint32_t k = 0;
+        for (size_t i = 0; i < auxInputs; ++i) {
+            const uint32_t width = ChannelCount(auxiliaryInputs_[i].channelFormat);
+            if (k < auxChannelCount && auxChannels[k]) {
+                record.auxInputs[i] = auxChannels + k;
+                record.auxInputChannels[i] = monoAuxiliary_ ? 1 : static_cast<int32_t>(width);
+            }
+            k += width;
+        }
+    }
+    return callCore(CoreOpcode::Process, 0, &record);
+}
