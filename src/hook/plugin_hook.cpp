@@ -47,7 +47,10 @@ PluginHook::PluginHook(float sampleRate, int32_t channelFormat, bool scanning)
 {
     const CoreLink link = ObtainCoreLink();
     core_ = link.handle;
-    cachedDescription_ = &DescribeCore(formatCode_);
+    // Without a core the user has been told once; asking for the description would tell again
+    // and leave a failed description cached for the rest of the process.
+    if (core_)
+        cachedDescription_ = &DescribeCore(formatCode_);
     if (core_ && cachedDescription_->isValid()) {
         const HookInstanceConfig config =
             ParseHookInstanceConfigShowingErrors(link.hookConfig, channelFormat_, formatCode_);
