@@ -8,6 +8,7 @@
 #include "hook/description_cache.h"
 #include "hook/protocol/core_opcodes.h"
 #include "pluginterfaces/base/ipluginbase.h"
+#include "vst3/component/vst3_plugin.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ extern "C" __declspec(dllexport) Steinberg::IPluginFactory* PLUGIN_API GetPlugin
         return nullptr;
     ConnectAraFactory();
     Steinberg::CPluginFactory* factory =
-        BuildPluginFactory(description.description, ClassCreators{}, [] { currentFactory.store(nullptr); });
+        BuildPluginFactory(description.description, ClassCreators{VST3Plugin::createInstance, nullptr},
+                           [] { currentFactory.store(nullptr); });
     currentFactory.store(factory);
     return factory;
 }

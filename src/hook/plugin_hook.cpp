@@ -1,5 +1,7 @@
 #include "hook/plugin_hook.h"
 
+#include "hook/channel_count.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include "hook/plugin_hook_core.h"
 #include "hook/protocol/instance_records.h"
 #include "hook/short_name.h"
+#include "hook/thread_number.h"
 #include "util/host_identity.h"
 #include "util/stopwatch.h"
 #include "util/text.h"
@@ -38,7 +41,7 @@ std::atomic<float>& LastSampleRate()
 
 std::atomic<int32_t>& LastChannelFormat()
 {
-    static std::atomic<int32_t> format{43};  // unset
+    static std::atomic<int32_t> format{ChannelFormat::Unset};
     return format;
 }
 
@@ -247,4 +250,10 @@ void PluginHook::getChannelName(ChannelNameRecord& record)
     record.known = 1;
     record.length = static_cast<int32_t>(channelName_->size());
     record.bytes = channelName_->data();
+}
+
+uint32_t PluginHook::uiThreadFlag() const
+{
+    const int32_t ui = uiThread_.load();
+    return ui != 0 && ui == CurrentThreadNumber() ? 1 : 0;
 }

@@ -87,6 +87,11 @@ public:
     // Hands a blob back to the core: as its payload when the layout is current, whole otherwise.
     bool setPluginState(const uint8_t* blob, size_t size);
 
+    // The flag sent with UI-side core requests: 1 when called on the recorded UI thread.
+    uint32_t uiThreadFlag() const;
+    void setUiThread(int32_t thread) { uiThread_.exchange(thread); }
+    void setProcessingThread(int32_t thread) { processingThread_.exchange(thread); }
+
     bool hasCore() const { return coreCallback_ != nullptr; }
     InstanceLock& instanceLock() { return lock_; }
     void* coreInstance() const { return coreInstance_; }

@@ -1,0 +1,17 @@
+#pragma once
+// What the audio component needs of its edit controller: the host's component handler, through
+// which the core's edit gestures and latency changes reach the host. The edit controller
+// implements it; the component holds a counted reference.
+#include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "base/source/fobject.h"
+
+class EditControllerLink : public Steinberg::FUnknown {
+public:
+    // The handler with a reference added, or null when the host has set none. Takes the
+    // controller's own lock, never the component's.
+    virtual Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler() = 0;
+
+    static const Steinberg::FUID iid;
+};
+DECLARE_CLASS_IID(EditControllerLink, 0x5176B0E1, 0x3C2A4D8E, 0x9B7F6A51, 0xC0D2E4F7)

@@ -1,0 +1,127 @@
+#pragma once
+// The audio module class: at once the hook instance and the VST 3 component and audio
+// processor, with the NKS and ARA entry points some hosts look for.
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "hook/lock_free_queue.h"
+#include "hook/plugin_hook.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "sdk/ara/ara_interfaces.h"
+#include "sdk/nks/nks_interfaces.h"
+#include "sdk/vst/audio_effect.h"
+#include "vst3/component/controller_event.h"
+#include "vst3/component/edit_controller_link.h"
+#include "vst3/component/host_kind.h"
+#include "vst3/component/parameter_table.h"
+
+class VST3Plugin : public PluginHook,
+                   public Steinberg::Vst::AudioEffect,
+                   public nks::INKS1Plugin,
+                   public ARA::IPlugInEntryPoint,
+                   public ARA::IPlugInEntryPoint2 {
+public:
+    VST3Plugin();
+    ~VST3Plugin() override;
+
+    // Creation function of the audio module class; the context is not used.
+    static Steinberg::FUnknown* createInstance(void* context);
+
+    // ---- setup, buses and the connection with the controller (vst3_plugin.cpp)
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* other) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* other) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+
+    // ---- processing (vst3_plugin_process.cpp)
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) SMTG_OVERRIDE;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() SMTG_OVERRIDE;
+    Steinberg::uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE;
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) SMTG_OVERRIDE;
+
+    // ---- state (vst3_plugin_state.cpp)
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) SMTG_OVERRIDE;
+
+    // ---- NKS and ARA (vst3_plugin_extensions.cpp)
+    Steinberg::int32 PLUGIN_API nksRequest(Steinberg::int32 code, Steinberg::uint64 size, void* data) SMTG_OVERRIDE;
+    const void* PLUGIN_API getFactory() SMTG_OVERRIDE;
+    const void* PLUGIN_API bindToDocumentController(ARA::ARADocumentControllerRef documentController) SMTG_OVERRIDE;
+    const void* PLUGIN_API bindToDocumentControllerWithRoles(ARA::ARADocumentControllerRef documentController,
+                                                             ARA::ARAPlugInInstanceRoleFlags knownRoles,
+                                                             ARA::ARAPlugInInstanceRoleFlags assignedRoles)
+        SMTG_OVERRIDE;
+
+    // ---- hook operations the component answers (vst3_plugin.cpp, routing in vst3_plugin_routing.cpp)
+    int32_t onHookOpcode21(uint32_t arg, int32_t code, int32_t number, int64_t value) override;
+    void getHostInfo(HostInfoRecord& record) override;
+    void parameterGesture(int32_t gesture, int32_t index, float value) override;
+    void coreChanged(uint32_t what, int32_t value) override;
+    bool onHookOpcode10(uint8_t& out) override;
+    bool onHookOpcode16(int32_t first, int32_t second, int32_t third, int64_t value, void* rest) override;
+    void onHookOpcode17(bool& flag, int32_t& first, int32_t& second) override;
+
+    // ---- what the controller and the view read
+    const ParameterTable& parameters() const { return parameters_; }
+    HostKind hostKind() const { return hostKind_; }
+    const CoreDescription& coreDescription() const { return description_; }
+    bool isInstrument() const { return description_.isInstrument(); }
+    bool takesMidi() const { return description_.isInstrument() || description_.effectTakesMidi(); }
+
+    // ---- COM plumbing: every interface pointer acts on the one object
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
+    Steinberg::uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return AudioEffect::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() SMTG_OVERRIDE { return AudioEffect::release(); }
+
+private:
+    // vst3_plugin.cpp
+    void addMainBuses(bool surroundAllowed);
+    void addAuxiliaryInputs();
+    void recognizeHost(Steinberg::FUnknown* context);
+    void sendPluginAddress();
+    // The stored controller's component handler, with a reference; null when either is missing.
+    Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler();
+
+    // vst3_plugin_routing.cpp
+    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes);
+    void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized);
+    void translateEvents(Steinberg::Vst::IEventList& events);
+    void moveStagedEventsToHook();
+    void drainControllerEvents();
+
+    // vst3_plugin_process.cpp
+    void updateTransport(const Steinberg::Vst::ProcessContext& context);
+    float** sideChainForCore(Steinberg::Vst::ProcessData& data, uint32_t& channelCount);
+
+    const CoreDescription description_;  // the format-11 description, zero when there is none
+    std::atomic<int32_t> latency_{0};
+    Steinberg::IPtr<EditControllerLink> controller_;  // under the instance lock
+    uint32_t auxInputCount_ = 0;
+    HostKind hostKind_ = HostKind::Other;
+    ParameterTable parameters_;
+    bool restoringState_ = false;  // under the instance lock
+    std::atomic<bool> hostOffersExtension_{false};
+    std::vector<float*> instrumentOutputs_;
+    LockFreeQueue<ControllerEvent> controllerEvents_;
+    std::shared_ptr<void> instanceMutex_;  // the named mutex; null when it could not be made
+    bool araOffered_ = false;
+    std::atomic<bool> araBound_{false};
+    std::once_flag coreInitialized_;
+
+    // The side-chain as the core sees it: the host's pointers, with channel 0 replaced by a mono
+    // mix in a buffer of the component's own when the core wants one channel. Sized at setup.
+    std::vector<float> sideChainMix_;
+    std::array<float*, 24> sideChainChannels_{};
+};

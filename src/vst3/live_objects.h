@@ -1,0 +1,17 @@
+#pragma once
+// The module's live components and controllers. Connection messages carry raw addresses from a
+// peer; an address is used only when it names a live object of this module of the expected
+// kind, and then only through the interface registered for it, never by casting the address.
+#include <cstdint>
+
+#include "pluginterfaces/base/funknown.h"
+
+enum class LiveObjectKind { Component, Controller };
+
+// address is what the object sends in its connection message; object is how it is reached.
+void RegisterLiveObject(LiveObjectKind kind, const void* address, Steinberg::FUnknown* object);
+void UnregisterLiveObject(LiveObjectKind kind, const void* address);
+
+// The object registered at address with a reference added, or null when no live object of that
+// kind is there. The reference is taken under the registry's lock.
+Steinberg::IPtr<Steinberg::FUnknown> AcquireLiveObject(LiveObjectKind kind, int64_t address);
