@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stream_writer.h"
+#include "support/stream_writer.h"
 #include "vst3/component/state_stream_reader.h"
 
 namespace {

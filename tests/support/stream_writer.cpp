@@ -1,4 +1,4 @@
-#include "stream_writer.h"
+#include "support/stream_writer.h"
 
 StreamWriter& StreamWriter::fourCharCode(const char* text)
 {
