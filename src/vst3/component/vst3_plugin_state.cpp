@@ -1,0 +1,94 @@
+// The component's state is the hook's state blob, written to and read from the host's stream.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "pluginterfaces/base/ibstream.h"
+#include "vst3/component/state_stream_reader.h"
+#include "vst3/component/vst3_plugin.h"
+
+using namespace Steinberg;
+
+namespace {
+
+// Sets a flag for as long as it lives, so that every exit clears it.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The number of bytes from the stream's position to its end, with the position left where it
+// was; empty when the stream cannot say.
+std::optional<int64> RemainingBytes(IBStream& stream)
+{
+    int64 start = 0;
+    int64 end = 0;
+    if (stream.tell(&start) != kResultOk || stream.seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+        return std::nullopt;
+    if (stream.seek(start, IBStream::kIBSeekSet, nullptr) != kResultOk)
+        return std::nullopt;
+    return end > start ? end - start : 0;
+}
+
+// Reads exactly size bytes, however the stream cuts them up; false when they do not all arrive.
+bool ReadAll(IBStream& stream, uint8_t* buffer, int32 size)
+{
+    int32 done = 0;
+    while (done < size) {
+        int32 read = 0;
+        if (stream.read(buffer + done, size - done, &read) != kResultOk || read <= 0 || read > size - done)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+}  // namespace
+
+tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
+{
+    if (!state)
+        return kResultFalse;
+    const std::optional<std::vector<uint8_t>> blob = getPluginState();
+    if (!blob)
+        return kResultFalse;
+    // The payload size is bounded well below 2 GiB, so the whole blob fits one write.
+    const int32 size = static_cast<int32>(blob->size());
+    int32 written = 0;
+    if (state->write(const_cast<uint8_t*>(blob->data()), size, &written) != kResultOk)
+        return kResultFalse;
+    return written == size ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
+{
+    std::lock_guard<InstanceLock> hold(lock_);
+    const FlagScope restoring(restoringState_);
+    if (!state)
+        return kResultFalse;
+
+    const std::optional<int64> remaining = RemainingBytes(*state);
+    if (!remaining)
+        return kResultFalse;
+    if (*remaining == 0)
+        return kResultOk;
+    // The hook hands the core a state's size as an int32: a longer remainder cannot be passed
+    // on whole, and cutting it short would hand the core part of a state as if it were all.
+    if (*remaining > std::numeric_limits<int32_t>::max())
+        return kResultFalse;
+
+    std::vector<uint8_t> bytes(static_cast<size_t>(*remaining));
+    if (!ReadAll(*state, bytes.data(), static_cast<int32>(bytes.size())))
+        return kResultFalse;
+    const std::optional<StateByteRange> chosen = SelectStateBytes(bytes.data(), bytes.size());
+    if (!chosen)
+        return kResultFalse;
+    return setPluginState(bytes.data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
+}
