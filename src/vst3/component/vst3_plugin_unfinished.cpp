@@ -16,14 +16,4 @@ void VST3Plugin::getHostInfo(HostInfoRecord& record) { PluginHook::getHostInfo(r
 bool VST3Plugin::onHookOpcode10(uint8_t& out) { return PluginHook::onHookOpcode10(out); }
 bool VST3Plugin::onHookOpcode16(int32_t, int32_t, int32_t, int64_t, void*) { return false; }
 void VST3Plugin::onHookOpcode17(bool&, int32_t&, int32_t&) {}
-
-// ---- part "process"
-tresult PLUGIN_API VST3Plugin::canProcessSampleSize(int32 size) { return AudioEffect::canProcessSampleSize(size); }
-tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup) { return AudioEffect::setupProcessing(setup); }
-tresult PLUGIN_API VST3Plugin::setActive(TBool state) { return AudioEffect::setActive(state); }
-uint32 PLUGIN_API VST3Plugin::getLatencySamples() { return 0; }
-uint32 PLUGIN_API VST3Plugin::getTailSamples() { return 0; }
-uint32 PLUGIN_API VST3Plugin::getProcessContextRequirements() { return 0; }
-tresult PLUGIN_API VST3Plugin::process(ProcessData&) { return kNotImplemented; }
-void VST3Plugin::parameterGesture(int32_t, int32_t, float) {}
-void VST3Plugin::coreChanged(uint32_t, int32_t) {}
+IPtr<IComponentHandler> VST3Plugin::componentHandler() { return nullptr; }

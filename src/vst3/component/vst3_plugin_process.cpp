@@ -1,0 +1,182 @@
+// The audio path of the component: processing setup, latency and tail, and the process call
+// that hands the host's buffers to the core in place. Nothing here allocates or locks.
+#include <algorithm>
+
+#include "hook/channel_count.h"
+#include "hook/thread_number.h"
+#include "util/memory.h"
+#include "vst3/component/channel_order.h"
+#include "vst3/component/vst3_plugin.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// A negative answer of the core would read as billions of samples to the host.
+uint32 NonNegative(int32_t samples) { return static_cast<uint32>(std::max<int32_t>(samples, 0)); }
+
+}  // namespace
+
+tresult PLUGIN_API VST3Plugin::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
+{
+    if (setup.sampleRate != static_cast<double>(sampleRate())) {
+        setSampleRateAndFormat(0, static_cast<float>(setup.sampleRate), channelFormat());
+        SampleCountRecord latency{};
+        latency_.exchange(callCore(CoreOpcode::GetLatency, 0, &latency) == 0 ? latency.samples : 0);
+    }
+    processSetup.processMode = setup.processMode;
+    processSetup.maxSamplesPerBlock = setup.maxSamplesPerBlock;
+    processSetup.sampleRate = setup.sampleRate;
+    // The side-chain mix is made in this buffer on the audio thread, so it is sized here.
+    sideChainMix_.assign(static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0)), 0.0f);
+    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+        return kResultFalse;
+    processSetup.symbolicSampleSize = setup.symbolicSampleSize;
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::setActive(TBool state)
+{
+    if (state) {
+        SampleCountRecord latency{};
+        latency_.exchange(callCore(CoreOpcode::GetLatency, 0, &latency) == 0 ? latency.samples : 0);
+        activate();
+    } else {
+        deactivate();
+    }
+    return kResultOk;
+}
+
+uint32 PLUGIN_API VST3Plugin::getLatencySamples() { return NonNegative(latency_.load()); }
+
+uint32 PLUGIN_API VST3Plugin::getTailSamples()
+{
+    SampleCountRecord tail{};
+    return callCore(CoreOpcode::GetTailLength, uiThreadFlag(), &tail) == 0 ? NonNegative(tail.samples) : 0;
+}
+
+uint32 PLUGIN_API VST3Plugin::getProcessContextRequirements() { return 0; }
+
+void VST3Plugin::updateTransport(const ProcessContext& context)
+{
+    TransportRecord& record = transport();
+    if (context.state & ProcessContext::kTempoValid)
+        record.tempo = context.tempo;
+    if ((context.state & ProcessContext::kProjectTimeMusicValid) && (context.state & ProcessContext::kBarPositionValid)) {
+        record.projectTimeQuarters = context.projectTimeMusic;
+        record.barStartQuarters = context.barPositionMusic;
+        record.musicalPositionWritten[0] = 1;
+        record.musicalPositionWritten[1] = 1;
+    }
+    if (context.state & ProcessContext::kTimeSigValid) {
+        record.timeSigNumerator = context.timeSigNumerator;
+        record.timeSigDenominator = context.timeSigDenominator;
+    }
+    record.projectTimeSamples = static_cast<double>(context.projectTimeSamples);
+    record.samplePositionValid = 1;
+    record.playState = (context.state & ProcessContext::kPlaying) ? kTransportPlaying : kTransportStopped;
+}
+
+// Input bus 1 as the core gets it. When the core wants one side-chain channel, channel 0 is the
+// mean of the first two, made in the component's own buffer: the host's input may feed other
+// plug-ins and is never written. A block longer than the host announced at setup gets no mix.
+float** VST3Plugin::sideChainForCore(ProcessData& data, uint32_t& channelCount)
+{
+    channelCount = 0;
+    if (auxInputCount_ == 0 || data.numInputs <= static_cast<int32>(auxInputCount_) || !data.inputs)
+        return nullptr;
+    const AudioBusBuffers& bus = data.inputs[1];
+    float** host = bus.channelBuffers32;
+    if (!host)
+        return nullptr;
+    channelCount = static_cast<uint32_t>(std::max<int32>(bus.numChannels, 0));
+    const size_t samples = static_cast<size_t>(data.numSamples);
+    if (!monoAuxiliary() || bus.numChannels < 2 || !host[0] || !host[1] || samples > sideChainMix_.size())
+        return host;
+
+    const size_t copied = std::min<size_t>(channelCount, sideChainChannels_.size());
+    std::copy_n(host, copied, sideChainChannels_.begin());
+    float* mix = sideChainMix_.data();
+    for (size_t i = 0; i < samples; ++i)
+        mix[i] = (host[0][i] + host[1][i]) * 0.5f;
+    sideChainChannels_[0] = mix;
+    channelCount = static_cast<uint32_t>(copied);
+    return sideChainChannels_.data();
+}
+
+tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
+{
+    setProcessingThread(CurrentThreadNumber());
+    if (data.inputParameterChanges)
+        applyParameterChanges(*data.inputParameterChanges);
+    if (data.processContext)
+        updateTransport(*data.processContext);
+
+    const bool instrument = isInstrument();
+    if (data.numSamples == 0 || data.numOutputs == 0 || (!instrument && data.numInputs == 0))
+        return kResultOk;
+    if (!data.outputs || !data.outputs[0].channelBuffers32)
+        return kResultFalse;
+    const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
+
+    float** channels = nullptr;
+    size_t channelSlots = 0;
+    if (instrument) {
+        std::fill(instrumentOutputs_.begin(), instrumentOutputs_.end(), nullptr);
+        for (int32 bus = 0; bus < data.numOutputs; ++bus) {
+            const AudioBusBuffers& output = data.outputs[bus];
+            if (output.numChannels != 2)
+                return kResultFalse;
+            const size_t slot = 2 * static_cast<size_t>(bus);
+            if (slot + 1 >= instrumentOutputs_.size())
+                break;
+            if (output.channelBuffers32) {
+                instrumentOutputs_[slot] = output.channelBuffers32[0];
+                instrumentOutputs_[slot + 1] = output.channelBuffers32[1];
+            }
+        }
+        for (float* slot : instrumentOutputs_)
+            Util::ZeroFloats(samples, slot);
+        channels = instrumentOutputs_.data();
+        channelSlots = instrumentOutputs_.size();
+    } else {
+        if (!data.inputs || !data.inputs[0].channelBuffers32)
+            return kResultFalse;
+        const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
+        const AudioBusBuffers& input = data.inputs[0];
+        const AudioBusBuffers& output = data.outputs[0];
+        if (input.numChannels < needed || output.numChannels < needed)
+            return kResultFalse;
+        for (int32 c = 0; c < needed; ++c) {
+            float* to = output.channelBuffers32[c];
+            const float* from = input.channelBuffers32[c];
+            if (to && from && from != to)
+                Util::CopyFloats(samples, from, to);
+        }
+        channels = output.channelBuffers32;
+        channelSlots = static_cast<size_t>(output.numChannels);
+    }
+
+    uint32_t sideChainChannelCount = 0;
+    float** sideChain = sideChainForCore(data, sideChainChannelCount);
+
+    if (takesMidi()) {
+        if (data.inputEvents)
+            translateEvents(*data.inputEvents);
+        drainControllerEvents();
+    }
+
+    ChannelOrders orders = ChannelOrdersOf(channelFormat());
+    if (orders.count > channelSlots)
+        orders = ChannelOrders{};
+    const ChannelReorder reorder(orders);
+    const CoreChannelOrderScope coreOrder(reorder, channels);
+    PluginHook::process(data.numSamples, channels, sideChain, sideChainChannelCount);
+    return kResultOk;
+}

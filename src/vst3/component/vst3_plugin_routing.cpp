@@ -1,0 +1,131 @@
+// Where parameter changes and MIDI go: host changes to the core or, for the MIDI controller
+// proxies, into MIDI; host events into the hook's MIDI queue; the core's edit gestures and
+// latency changes to the host through the controller's component handler.
+#include <mutex>
+#include <optional>
+
+#include "vst3/component/midi_words.h"
+#include "vst3/component/vst3_plugin.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// The hook reserves this many staging entries, so staging never grows on the audio thread.
+constexpr size_t kStagedMidiEventLimit = 1000;
+
+}  // namespace
+
+void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
+{
+    const int32 count = changes.getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes.getParameterData(i);
+        if (!queue)
+            continue;
+        const int32 points = queue->getPointCount();
+        if (points <= 0)
+            continue;
+        int32 sampleOffset = 0;
+        ParamValue value = 0.0;
+        // Only where the block leaves the parameter matters to the core.
+        if (queue->getPoint(points - 1, sampleOffset, value) == kResultOk)
+            setParameterFromHost(queue->getParameterId(), value);
+    }
+}
+
+void VST3Plugin::setParameterFromHost(ParamID id, double normalized)
+{
+    if (id >= parameters_.size())
+        return;
+    if (takesMidi() && id >= parameters_.coreParameterCount()) {
+        const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
+        controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
+        return;
+    }
+    const ParameterEntry* entry = parameters_.entry(id);
+    if (!entry)
+        return;
+    ParameterValueRecord record{};
+    record.index = static_cast<int32_t>(entry->id);
+    record.value = parameters_.toPlain(static_cast<float>(normalized), entry->min, entry->max, entry->curve);
+    callCore(CoreOpcode::SetParameterValue, uiThreadFlag(), &record);
+}
+
+void VST3Plugin::translateEvents(IEventList& events)
+{
+    const int32 count = events.getEventCount();
+    for (int32 i = 0; i < count; ++i) {
+        Event event{};
+        if (events.getEvent(i, event) != kResultOk)
+            continue;
+        const std::optional<uint32_t> word = HostEventWord(event);
+        if (!word)
+            continue;
+        stagingMidiWords_.push_back(*word);
+        stagingMidiOffsets_.push_back(static_cast<uint32_t>(event.sampleOffset));
+        if (stagingMidiWords_.size() >= kStagedMidiEventLimit)
+            moveStagedEventsToHook();
+    }
+    moveStagedEventsToHook();
+}
+
+void VST3Plugin::moveStagedEventsToHook()
+{
+    for (size_t i = 0; i < stagingMidiWords_.size() && i < stagingMidiOffsets_.size(); ++i)
+        enqueueHostMidiEvent({stagingMidiWords_[i], stagingMidiOffsets_[i]});
+    stagingMidiWords_.clear();
+    stagingMidiOffsets_.clear();
+}
+
+void VST3Plugin::drainControllerEvents()
+{
+    ControllerEvent event{};
+    while (controllerEvents_.try_dequeue(event))
+        enqueueHostMidiEvent({event.word, static_cast<uint32_t>(event.sampleOffset)});
+}
+
+void VST3Plugin::parameterGesture(int32_t gesture, int32_t index, float value)
+{
+    const IPtr<IComponentHandler> handler = componentHandler();
+    if (!handler)
+        return;
+    std::lock_guard<InstanceLock> guard(instanceLock());
+    const std::optional<uint32_t> mapped = parameters_.mappedEntryIndex(index);
+    const ParameterEntry* entry = mapped ? parameters_.entry(*mapped) : nullptr;
+    // Values the core sets while a state is restored are not the user's edits.
+    if (!entry || restoringState_)
+        return;
+    const ParamID id = *mapped;
+    switch (static_cast<ParameterGesture>(gesture)) {
+    case ParameterGesture::Begin:
+        handler->beginEdit(id);
+        parameters_.setInGesture(id, true);
+        break;
+    case ParameterGesture::Change: {
+        const ParamValue normalized = parameters_.toNormalized(value, entry->min, entry->max, entry->curve);
+        if (parameters_.inGesture(id)) {
+            handler->performEdit(id, normalized);
+        } else {
+            handler->beginEdit(id);
+            handler->performEdit(id, normalized);
+            handler->endEdit(id);
+        }
+        break;
+    }
+    case ParameterGesture::End:
+        parameters_.setInGesture(id, false);
+        handler->endEdit(id);
+        break;
+    }
+}
+
+void VST3Plugin::coreChanged(uint32_t what, int32_t value)
+{
+    if (what != kCoreChangedLatency)
+        return;
+    latency_.exchange(value);
+    if (const IPtr<IComponentHandler> handler = componentHandler())
+        handler->restartComponent(kLatencyChanged);
+}
