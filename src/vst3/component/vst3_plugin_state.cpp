@@ -56,13 +56,13 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    const std::optional<std::vector<uint8_t>> blob = getPluginState();
+    std::optional<std::vector<uint8_t>> blob = getPluginState();
     if (!blob)
         return kResultFalse;
     // The payload size is bounded well below 2 GiB, so the whole blob fits one write.
     const int32 size = static_cast<int32>(blob->size());
     int32 written = 0;
-    if (state->write(const_cast<uint8_t*>(blob->data()), size, &written) != kResultOk)
+    if (state->write(blob->data(), size, &written) != kResultOk)
         return kResultFalse;
     return written == size ? kResultOk : kResultFalse;
 }
