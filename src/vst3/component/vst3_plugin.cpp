@@ -1,0 +1,280 @@
+// Setup of the audio component: buses from the core's description, host recognition, the
+// speaker-arrangement negotiation and the connection with the edit controller.
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "util/text.h"
+#include "util/utf.h"
+#include "vst3/component/channel_format.h"
+#include "vst3/component/vst3_plugin.h"
+#include "vst3/live_objects.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr char kPluginAddressMessage[] = "VST_PLUGIN_PTR";
+constexpr char kControllerAddressMessage[] = "VST_EDIT_CONTROLLER_PTR";
+
+// Some hosts offer this interface on their application object; only its presence is told to the core.
+const TUID kHostExtensionIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
+
+constexpr SpeakerMask kStereoMask = 0x3;
+constexpr SpeakerMask kMonoMask = 0x80000;
+
+// A bus name as the bus lists take it; names are UTF-8 inside the module.
+std::basic_string<TChar> BusName(const std::string& utf8)
+{
+    const std::wstring wide = Util::ToUtf16(utf8);
+    return std::basic_string<TChar>(wide.begin(), wide.end());
+}
+
+void AddLayoutBuses(AudioEffect& effect, const ChannelLayout& layout)
+{
+    effect.addAudioInput(BusName(layout.inputName).c_str(), layout.input);
+    effect.addAudioOutput(BusName(layout.outputName).c_str(), layout.output);
+}
+
+struct InstrumentOutput {
+    SpeakerMask mask;
+    const char* name;
+    int32_t channelFormat;
+};
+
+// The main output of an instrument: stereo if offered, else mono, else none.
+std::optional<InstrumentOutput> InstrumentMainOutput(const CoreDescription& description)
+{
+    if (description.layoutOffered(DescriptionField::StereoLayout)) {
+        return InstrumentOutput{kStereoMask, "Stereo Out", ChannelFormat::Stereo};
+    }
+    if (description.layoutOffered(DescriptionField::MonoLayout)) {
+        return InstrumentOutput{kMonoMask, "Mono Out", ChannelFormat::Mono};
+    }
+    return std::nullopt;
+}
+
+std::optional<SpeakerMask> FirstArrangement(const SpeakerArrangement* arrangements, int32 count)
+{
+    if (arrangements == nullptr || count < 1) {
+        return std::nullopt;
+    }
+    return arrangements[0];
+}
+
+}  // namespace
+
+tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
+{
+    // A host that initialises without a context stores none; the buses tell that it happened.
+    const bool initialised =
+        getHostContext() != nullptr || !audioInputs.empty() || !audioOutputs.empty() || !eventInputs.empty();
+    if (initialised) {
+        return kResultFalse;
+    }
+    AudioEffect::initialize(context);
+    // The host is known before the buses are built, so that the buses are the same on every
+    // initialisation and agree with what setBusArrangements accepts in that host.
+    recognizeHost(context);
+    addMainBuses(SurroundAllowed(description_, hostKind_));
+    addAuxiliaryInputs();
+    std::call_once(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
+    return kResultOk;
+}
+
+void VST3Plugin::addMainBuses(bool surroundAllowed)
+{
+    if (description_.isInstrument()) {
+        addEventInput(STR16("Midi In"), 16);
+        if (const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_)) {
+            addAudioOutput(BusName(main->name).c_str(), main->mask);
+        }
+        for (size_t i = 0; i < auxiliaryOutputs_.size(); ++i) {
+            addAudioOutput(BusName(Util::Arg("Aux %1", std::to_string(i + 1))).c_str(), kStereoMask);
+        }
+        return;
+    }
+    if (description_.effectTakesMidi()) {
+        addEventInput(STR16("Midi In"), 16);
+    }
+    if (const ChannelLayout* layout = InitialEffectLayout(description_, surroundAllowed)) {
+        AddLayoutBuses(*this, *layout);
+    }
+}
+
+void VST3Plugin::addAuxiliaryInputs()
+{
+    for (size_t i = 0; i < auxiliaryInputs_.size(); ++i) {
+        addAudioInput(STR16("Stereo Aux In"), kStereoMask, kAux, 0);
+    }
+}
+
+void VST3Plugin::recognizeHost(FUnknown* context)
+{
+    FUnknownPtr<IHostApplication> host(context);
+    if (!host) {
+        return;
+    }
+    String128 name{};
+    host->getName(name);
+    hostKind_ = RecognizeHost(name);
+
+    void* extension = nullptr;
+    if (host->queryInterface(kHostExtensionIid, &extension) == kResultOk && extension != nullptr) {
+        owned(static_cast<FUnknown*>(extension));  // only its presence matters
+        hostOffersExtension_.exchange(true);
+    }
+
+    // One unit more than the host may fill, so the name always ends.
+    TChar fullName[129] = {};
+    if (host->getName(fullName) == kResultOk) {
+        static_assert(sizeof(wchar_t) == sizeof(TChar), "UTF-16 on both sides");
+        setHostName(Util::ToUtf8(reinterpret_cast<const wchar_t*>(fullName)));
+    }
+}
+
+tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                  SpeakerArrangement* outputs, int32 numOuts)
+{
+    const std::optional<SpeakerMask> input = FirstArrangement(inputs, numIns);
+    const std::optional<SpeakerMask> output = FirstArrangement(outputs, numOuts);
+    const ChannelLayout* requested = RequestedLayout(description_, hostKind_, input, output);
+
+    // The buses follow a recognised pair even when the checks below then refuse the request.
+    if (requested != nullptr && !description_.isInstrument()) {
+        removeAudioBusses();
+        AddLayoutBuses(*this, *requested);
+        addAuxiliaryInputs();
+    }
+
+    if (numIns == 1 && auxInputCount_ > 0) {
+        return kResultFalse;
+    }
+    int32_t channelFormat = 0;
+    if (numIns < 1) {
+        // An instrument has no main input: it is matched by its main output alone.
+        if (!description_.isInstrument() || !output) {
+            return kResultFalse;
+        }
+        const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_);
+        if (!main || main->mask != *output) {
+            return kResultFalse;
+        }
+        channelFormat = main->channelFormat;
+    } else {
+        if (requested == nullptr) {
+            return kResultFalse;
+        }
+        channelFormat = requested->code;
+    }
+    setSampleRateAndFormat(uiThreadFlag(), sampleRate(), channelFormat);
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::connect(IConnectionPoint* other)
+{
+    const tresult result = AudioEffect::connect(other);
+    sendPluginAddress();
+    return result;
+}
+
+tresult PLUGIN_API VST3Plugin::disconnect(IConnectionPoint* other)
+{
+    // Let go after the lock, so that the controller's last release never runs under it.
+    IPtr<EditControllerLink> released;
+    {
+        std::lock_guard<InstanceLock> guard(instanceLock());
+        released = controller_;
+        controller_ = nullptr;
+    }
+    return AudioEffect::disconnect(other);
+}
+
+tresult PLUGIN_API VST3Plugin::notify(IMessage* message)
+{
+    if (message == nullptr || message->getMessageID() == nullptr ||
+        std::strcmp(message->getMessageID(), kControllerAddressMessage) != 0) {
+        return kResultOk;
+    }
+    IAttributeList* attributes = message->getAttributes();
+    int64 address = 0;
+    if (attributes == nullptr || attributes->getInt(kControllerAddressMessage, address) != kResultOk || address == 0) {
+        return kResultOk;
+    }
+    // Only a live controller of this module is taken, and only through its interface.
+    FUnknownPtr<EditControllerLink> controller(AcquireLiveObject(LiveObjectKind::Controller, address));
+    if (!controller) {
+        return kResultOk;
+    }
+    IPtr<EditControllerLink> previous;
+    bool changed = false;
+    {
+        std::lock_guard<InstanceLock> guard(instanceLock());
+        if (controller_.get() != controller.get()) {
+            previous = controller_;
+            controller_ = controller;
+            changed = true;
+        }
+    }
+    if (changed) {
+        sendPluginAddress();
+    }
+    return kResultOk;
+}
+
+void VST3Plugin::sendPluginAddress()
+{
+    if (getPeer() == nullptr) {
+        return;
+    }
+    IPtr<IMessage> message = owned(allocateMessage());
+    if (!message) {
+        return;
+    }
+    message->setMessageID(kPluginAddressMessage);
+    if (IAttributeList* attributes = message->getAttributes()) {
+        attributes->setInt(kPluginAddressMessage, static_cast<int64>(reinterpret_cast<intptr_t>(this)));
+    }
+    sendMessage(message);
+}
+
+IPtr<IComponentHandler> VST3Plugin::componentHandler()
+{
+    IPtr<EditControllerLink> controller;
+    {
+        std::lock_guard<InstanceLock> guard(instanceLock());
+        controller = controller_;
+    }
+    // The controller takes its own lock; the instance lock is no longer held.
+    return controller ? controller->componentHandler() : nullptr;
+}
+
+int32_t VST3Plugin::onHookOpcode21(uint32_t, int32_t code, int32_t, int64_t)
+{
+    return code == 0x70400003 || code == 0x70400004 ? 7 : 5;
+}
+
+void VST3Plugin::getHostInfo(HostInfoRecord& record)
+{
+    PluginHook::getHostInfo(record);
+    record.offersExtension = hostOffersExtension_.load() ? 1 : 0;
+}
+
+bool VST3Plugin::onHookOpcode10(uint8_t& out)
+{
+    out = 1;
+    return true;
+}
+
+bool VST3Plugin::onHookOpcode16(int32_t, int32_t, int32_t, int64_t, void*) { return false; }
+
+void VST3Plugin::onHookOpcode17(bool& flag, int32_t& first, int32_t& second)
+{
+    flag = true;
+    first = 0;
+    second = 2;
+}
