@@ -7,6 +7,8 @@
 #include "entry/ara_factory.h"
 #include "hook/description_cache.h"
 #include "hook/protocol/extension_records.h"
+#include "hook/protocol/hook_callback_records.h"
+#include "process_support/recording_controller.h"
 
 namespace {
 
@@ -165,6 +167,27 @@ TEST_F(ComponentExtensions, AFailedBindingLetsTheHostTryAgain)
     Core().setAnswer(CoreOpcode::BindDocumentController, 0);
     EXPECT_EQ(entry->bindToDocumentControllerWithRoles(&documentController, 1, 1), &extension);
     EXPECT_EQ(Core().callCount(CoreOpcode::BindDocumentController), 2);
+}
+
+// A binding that arrives while another is still with the core: the core's latency report during
+// the first binding lets the test bind again from inside it.
+TEST_F(ComponentExtensions, ABindingWhileAnotherIsWithTheCoreDoesNotReachTheCore)
+{
+    auto controller = Steinberg::owned(new RecordingController);
+    controller->connectTo(*component_);
+    int documentController = 0;
+    ARA::IPlugInEntryPoint2* entry = component_;
+    std::vector<const void*> overlappingAnswers;
+    controller->onRestart([&] {
+        overlappingAnswers.push_back(entry->bindToDocumentControllerWithRoles(&documentController, 1, 1));
+    });
+    const CoreChangedRecord latency{32};
+    Core().addCallback(CoreOpcode::BindDocumentController, HookOpcode::CoreChanged, kCoreChangedLatency, &latency,
+                       sizeof latency, true);
+
+    entry->bindToDocumentControllerWithRoles(&documentController, 1, 1);
+    EXPECT_EQ(overlappingAnswers, std::vector<const void*>{nullptr});
+    EXPECT_EQ(Core().callCount(CoreOpcode::BindDocumentController), 1);
 }
 
 }  // namespace

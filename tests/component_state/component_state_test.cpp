@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "component_support/component_harness.h"
+#include "hook/protocol/hook_callback_records.h"
 #include "hook/protocol/state_records.h"
+#include "process_support/recording_controller.h"
 #include "state_streams.h"
 #include "support/stream_writer.h"
 
@@ -28,6 +30,11 @@ protected:
         description.setUint32(DescriptionField::StateLayoutId, kLayoutId);
         description.setUint32(DescriptionField::StateLayoutVersion, kLayoutVersion);
         DescribeCoreOnce(description);
+        ParameterDescription gain{};
+        gain.automatable = 1;
+        gain.maximum = 1.0f;
+        gain.curve = 1;
+        Core().setParameters(&gain, 1);
     }
     void SetUp() override
     {
@@ -222,5 +229,41 @@ TEST_F(ComponentState, SetStateHoldsTheInstanceLockWhileItReads)
     EXPECT_EQ(readingOverWhenLocked, true);
     EXPECT_EQ(LoadedByCore(), Pattern(0x11, 4));
 }
+
+// The core's edit gestures while it loads a restored state are its own doing, not the user's:
+// they reach the host only outside setState.
+class ComponentStateGestures : public ComponentState, public ::testing::WithParamInterface<bool> {
+protected:
+    static void GestureOn(CoreOpcode trigger, bool onOtherThread)
+    {
+        const ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), 0, 0.5f};
+        Core().addCallback(trigger, HookOpcode::ParameterGesture, 0, &change, sizeof change, onOtherThread);
+    }
+};
+
+TEST_P(ComponentStateGestures, GesturesDuringTheCoresLoadDoNotReachTheHost)
+{
+    auto controller = Steinberg::owned(new RecordingController);
+    controller->connectTo(*component_);
+    const Bytes payload = Pattern(0x70, 3);
+    GivePayload(payload);
+    BytesStream stream;
+
+    GestureOn(CoreOpcode::StateTransfer, GetParam());
+    ASSERT_EQ(component_->getState(&stream), kResultOk);
+    const size_t callsOutsideRestore = controller->calls().size();
+    ASSERT_GT(callsOutsideRestore, 0u);
+
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    GestureOn(CoreOpcode::StateTransfer, GetParam());
+    ASSERT_EQ(component_->setState(&stream), kResultOk);
+    EXPECT_EQ(LoadedByCore(), payload);
+    EXPECT_EQ(controller->calls().size(), callsOutsideRestore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ComponentStateGestures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OtherThread" : "LoadingThread");
+                         });
 
 }  // namespace
