@@ -2,7 +2,8 @@
 # wineserver and an Xvfb display, all stopped by qv_wine_stop.
 # Usage: source scripts/wine-env.sh; qv_wine_start <prefix dir>; ...; qv_wine_stop
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No debugger on a crash: a crashed test must fail, not wait for one.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 QV_WINE=/usr/lib/wine/wine64
 QV_WINESERVER=/usr/lib/wine/wineserver
 

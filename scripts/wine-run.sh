@@ -3,5 +3,5 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix (scripts/test.sh sets it)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=;winedbg.exe=d}"
 exec /usr/lib/wine/wine64 "$@"

@@ -100,7 +100,8 @@ int32_t TestCore::answerRequest(CoreOpcode opcode, void* instance, void* data)
             transferState(*static_cast<StateTransferRecord*>(data));
             break;
         case CoreOpcode::HostMidiEvents:
-            if (const auto& record = *static_cast<const HostMidiEventsRecord*>(data); record.count >= 0) {
+            if (const auto& record = *static_cast<const HostMidiEventsRecord*>(data);
+                record.count >= 0 && (record.count == 0 || (record.words && record.offsets))) {
                 receivedMidi_.emplace();
                 for (int32_t i = 0; i < record.count; ++i)
                     receivedMidi_->emplace_back(record.words[i], record.offsets[i]);

@@ -38,7 +38,9 @@ TEST_F(TestCoreJournal, CoreCallCarriesMagicArgumentsAndRecordBytesExactly)
     const CoreOpcode opcodes[] = {
         CoreOpcode::GetParameterCount, CoreOpcode::GetParameterValue, CoreOpcode::SetParameterValue,
         CoreOpcode::SetSampleRateAndFormat, CoreOpcode::GetLatency, CoreOpcode::GetTailLength,
-        CoreOpcode::SetActive, CoreOpcode::Process, CoreOpcode::HostMidiEvents,
+        // HostMidiEvents is left out: the core reads the events its record points to, and a byte
+        // pattern points nowhere.
+        CoreOpcode::SetActive, CoreOpcode::Process,
         CoreOpcode::EditorRequest, CoreOpcode::KeyEvent, CoreOpcode::WheelEvent,
         CoreOpcode::GetIndexedValue, CoreOpcode::GetIndexedText, CoreOpcode::BindDocumentController,
         CoreOpcode::DebugTransportData, CoreOpcode::DebugTransportBuffer, CoreOpcode::PresetRequest,
