@@ -9,6 +9,9 @@
 #include "hook/protocol/core_description.h"
 #include "hook/protocol/core_opcodes.h"
 #include "primed_module.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "sdk/ara/ara_interfaces.h"
 #include "support/message_box_watcher.h"
 #include "test_core_client.h"
@@ -30,6 +33,7 @@ CoreDescription ScannedDescription()
     description.setUint32(DescriptionField::SubcategoryMask, 0x88);
     description.setInt32(DescriptionField::SeparateController, 1);
     description.setInt32(DescriptionField::OffersAra, 1);
+    description.setInt32(DescriptionField::StereoLayout, 1);
     return description;
 }
 
@@ -222,6 +226,38 @@ TEST_F(FactoryHost, AraFactoryHandsOutTheCoreAraDescription)
               0);
     EXPECT_EQ(mainFactory->getFactory(), block);
     EXPECT_EQ(mainFactory->release(), 0u);
+    factory->release();
+}
+
+TEST_F(FactoryHost, CreatesAComponentThatAHostCanInitialize)
+{
+    PrimedModule module(L"host_component", TestCoreProduct("FixedChannelConfig:stereo"));
+    ASSERT_TRUE(module.loaded()) << module.error();
+    IPluginFactory* factory = module.getPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    PClassInfo componentClass;
+    ASSERT_EQ(factory->getClassInfo(0, &componentClass), kResultOk);
+
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance(componentClass.cid, Vst::IComponent::iid, &object), kResultOk);
+    IPtr<Vst::IComponent> component = owned(static_cast<Vst::IComponent*>(object));
+    IPtr<Vst::HostApplication> host = owned(new Vst::HostApplication);
+    ASSERT_EQ(component->initialize(host), kResultOk);
+    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kInput), 1);
+    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 1);
+    TUID controllerClass;
+    EXPECT_EQ(component->getControllerClassId(controllerClass), kResultOk);
+    PClassInfo controllerInfo;
+    ASSERT_EQ(factory->getClassInfo(1, &controllerInfo), kResultOk);
+    EXPECT_EQ(CidOf(controllerClass), CidOf(controllerInfo.cid));
+    EXPECT_TRUE(FUnknownPtr<Vst::IAudioProcessor>(component));
+    EXPECT_EQ(component->terminate(), kResultOk);
+    component = nullptr;
+
+    // The core opened one instance and closed it when the component went.
+    EXPECT_EQ(core.control().callCount(CoreOpcode::OpenInstance), 1);
+    EXPECT_EQ(core.control().callCount(CoreOpcode::Initialize), 1);
+    EXPECT_EQ(core.control().callCount(CoreOpcode::CloseInstance), 1);
     factory->release();
 }
 
