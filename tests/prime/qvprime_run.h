@@ -1,0 +1,13 @@
+#pragma once
+// Runs the real qvprime.exe as a child process and collects what it printed.
+#include <string>
+#include <vector>
+
+struct QvprimeRun {
+    unsigned long exitCode = 0;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// arguments are UTF-16 and are quoted for the child's command line.
+QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wstring& captureFolder);

@@ -1,0 +1,57 @@
+#include "prime_checks.h"
+
+#include <algorithm>
+
+#include "hook/hook_config.h"
+#include "hook/protocol/text_field.h"
+
+namespace {
+
+// The hook's own plug-in format (VST 3) and the channel format of an instance not yet decided.
+constexpr int32_t kVst3PluginFormat = 11;
+constexpr int32_t kUndecidedChannelFormat = 43;
+
+// The module substitutes stereo and goes on when no channel configuration is fixed.
+const char* const kMissingFixedChannelConfig = "Hook config string should contain fixed channel config";
+
+// Both passes report a malformed token; the user needs to read it once.
+void AddOnce(std::vector<std::string>& messages, std::string message)
+{
+    if (std::find(messages.begin(), messages.end(), message) == messages.end())
+        messages.push_back(std::move(message));
+}
+
+void CheckConfig(const std::string& config, PrimeCheck& check)
+{
+    // The module refuses a whole resource text of this length before parsing it.
+    if (config.size() >= kCoreConfigFieldSize)
+        check.errors.push_back("Invalid hook config resource: the configuration must be shorter than 1024 bytes");
+    for (std::string& message : ExtractCoreConfig(config).messages)
+        AddOnce(check.errors, std::move(message));
+    for (std::string& message : ParseHookInstanceConfig(config, kUndecidedChannelFormat, kVst3PluginFormat).messages) {
+        if (message == kMissingFixedChannelConfig)
+            check.warnings.push_back(std::move(message));
+        else
+            AddOnce(check.errors, std::move(message));
+    }
+}
+
+}  // namespace
+
+PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
+{
+    PrimeCheck check;
+    CheckConfig(options.config.value_or(std::string()), check);
+    if (options.shortName.empty())
+        check.errors.push_back("The short name must not be empty");
+    else if (options.shortName.size() >= kShortNameFieldSize)
+        check.errors.push_back("The short name must be shorter than 1024 bytes");
+    if (options.corePath) {
+        // An empty path would mark the module as unprimed.
+        if (options.corePath->empty())
+            check.errors.push_back("The core path must not be empty");
+        else if (options.corePath->size() >= kCorePathFieldSize)
+            check.errors.push_back("Core path length limit exceeded: the core path must be shorter than 2048 bytes");
+    }
+    return check;
+}
