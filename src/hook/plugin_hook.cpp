@@ -10,6 +10,7 @@
 #include "hook/hook_config.h"
 #include "hook/plugin_hook_core.h"
 #include "hook/protocol/instance_records.h"
+#include "hook/protocol/text_field.h"
 #include "hook/short_name.h"
 #include "hook/thread_number.h"
 #include "util/host_identity.h"
@@ -21,15 +22,6 @@ extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t ar
 namespace {
 
 constexpr size_t kReservedMidiEvents = 1000;
-
-// Copies text into a fixed field with its terminator, cut if it would not fit.
-template <size_t Size>
-void CopyTerminated(char (&field)[Size], std::string_view text)
-{
-    const size_t length = std::min(text.size(), Size - 1);
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
-}
 
 }  // namespace
 
@@ -83,9 +75,9 @@ void PluginHook::openCoreInstance(const CoreLink& link, bool scanning)
     std::memset(record.get(), 0, sizeof *record);
     record->hookCallback = PluginHookCallback;
     record->hook = this;
-    CopyTerminated(record->corePath, link.corePath);
-    CopyTerminated(record->coreConfig, *coreConfig);
-    CopyTerminated(record->shortName, ShortName().value_or(std::string()));
+    CopyTextField(record->corePath, link.corePath);
+    CopyTextField(record->coreConfig, *coreConfig);
+    CopyTextField(record->shortName, ShortName().value_or(std::string()));
     record->formatCode = formatCode_;
     record->instanceHandle = &coreInstance_;
     record->sampleRate = sampleRate_;
