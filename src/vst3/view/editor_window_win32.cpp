@@ -1,0 +1,75 @@
+#include <windows.h>
+
+#include "entry/module_instance.h"
+#include "util/utf.h"
+#include "vst3/view/editor_window.h"
+#include "vst3/view/vst3_editor.h"
+
+namespace {
+
+constexpr UINT kResizeFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+
+// Messages of window creation come before the view's address is stored; they are answered 1
+// without default processing.
+LRESULT CALLBACK EditorWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second)
+{
+    auto* view = reinterpret_cast<VST3Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (view == nullptr) {
+        return 1;
+    }
+    if (view->windowMessage(message, static_cast<int32_t>(first), static_cast<int32_t>(second))) {
+        return 1;
+    }
+    return DefWindowProcA(window, message, first, second);
+}
+
+}  // namespace
+
+const void* EditorWindowProcedureAddress() { return reinterpret_cast<const void*>(&EditorWindowProcedure); }
+
+void RegisterEditorWindowClass(const std::string& className)
+{
+    const std::wstring name = Util::ToUtf16(className);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(ModuleInstance(), name.c_str(), &existing)) {
+        return;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = EditorWindowProcedure;
+    windowClass.hInstance = ModuleInstance();
+    windowClass.lpszClassName = name.c_str();
+    RegisterClassExW(&windowClass);
+}
+
+void UnregisterEditorWindowClass(const std::string& className)
+{
+    UnregisterClassW(Util::ToUtf16(className).c_str(), ModuleInstance());
+}
+
+void EditorWindowDestroyer::operator()(void* window) const
+{
+    const auto handle = static_cast<HWND>(window);
+    SetWindowLongPtrA(handle, GWLP_USERDATA, 0);
+    DestroyWindow(handle);
+}
+
+EditorWindow CreateEditorWindow(const std::string& className, const std::string& title, int32_t width,
+                                int32_t height, void* parent)
+{
+    return EditorWindow(CreateWindowExW(0, Util::ToUtf16(className).c_str(), Util::ToUtf16(title).c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                                        static_cast<HWND>(parent), nullptr, ModuleInstance(), nullptr));
+}
+
+void StoreViewInWindow(void* window, VST3Editor* view)
+{
+    SetWindowLongPtrA(static_cast<HWND>(window), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+}
+
+bool ResizeWindow(void* window, int32_t width, int32_t height)
+{
+    return SetWindowPos(static_cast<HWND>(window), nullptr, 0, 0, width, height, kResizeFlags) != FALSE;
+}
