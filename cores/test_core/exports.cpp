@@ -26,6 +26,7 @@ const TestCoreControl kControl{
     [](uint32_t* words, uint32_t* offsets, int32_t capacity) {
         return TestCore::get().receivedMidi(words, offsets, capacity);
     },
+    [](void* instance) { return TestCore::get().editorWindow(instance); },
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "hook/protocol/instance_records.h"
 #include "hook/protocol/process_records.h"
 #include "hook/protocol/state_records.h"
+#include "test_core_editor.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ int32_t TestCore::handleRequest(int32_t magic, int32_t opcode, uint32_t arg, voi
     std::vector<Callback> callbacks;
     std::optional<Instance> target;
     int32_t answer = 1;
+    const auto request = static_cast<CoreOpcode>(opcode);
     {
         std::lock_guard<std::mutex> guard(mutex_);
         journalRequest(magic, opcode, arg, instance, data);
         if (magic != kHookMagic) {
             return answer;
         }
-        const auto request = static_cast<CoreOpcode>(opcode);
         callbacks = takeCallbacks(request);
         if (request == CoreOpcode::OpenInstance && data != nullptr) {
             const auto& record = *static_cast<const OpenInstanceRecord*>(data);
@@ -55,6 +56,9 @@ int32_t TestCore::handleRequest(int32_t magic, int32_t opcode, uint32_t arg, voi
             target = findInstance(instance);
         }
         answer = answerRequest(request, instance, data);
+    }
+    if (request == CoreOpcode::EditorRequest && data != nullptr) {
+        handleEditorRequest(instance, *static_cast<EditorRequestRecord*>(data));
     }
     for (Callback& callback : callbacks) {
         if (target) {
@@ -222,6 +226,47 @@ void TestCore::callBack(const Instance& target, Callback callback)
     }
 }
 
+void TestCore::handleEditorRequest(void* instance, EditorRequestRecord& record)
+{
+    switch (static_cast<EditorRequestKind>(record.kind)) {
+    case EditorRequestKind::Open:
+        if (void* window = CreateCoreEditorWindow(record.childWindow)) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            editorWindows_[instance] = window;
+        }
+        break;
+    case EditorRequestKind::SizeChanged: {
+        std::lock_guard<std::mutex> guard(mutex_);
+        const auto found = editorWindows_.find(instance);
+        record.coreWindow = found != editorWindows_.end() ? found->second : nullptr;
+        break;
+    }
+    case EditorRequestKind::Close: {
+        void* window = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (const auto found = editorWindows_.find(instance); found != editorWindows_.end()) {
+                window = found->second;
+                editorWindows_.erase(found);
+            }
+        }
+        if (window != nullptr) {
+            DestroyCoreEditorWindow(window);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void* TestCore::editorWindow(void* instance)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto found = editorWindows_.find(instance);
+    return found != editorWindows_.end() ? found->second : nullptr;
+}
+
 void TestCore::reset()
 {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -237,6 +282,7 @@ void TestCore::reset()
     callbacks_.clear();
     journal_.clear();
     callCounts_.clear();
+    editorWindows_.clear();
 }
 
 void TestCore::setAnswer(CoreOpcode opcode, int32_t answer)

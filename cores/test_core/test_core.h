@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "hook/protocol/editor_records.h"
 #include "test_core_control.h"
 
 class TestCore {
@@ -25,6 +26,7 @@ public:
     void setStatePayload(const void* bytes, int32_t size);
     int32_t receivedState(void* buffer, int32_t capacity);
     int32_t receivedMidi(uint32_t* words, uint32_t* offsets, int32_t capacity);
+    void* editorWindow(void* instance);
     void setWritesInstanceHandle(bool writes);
     void addCallback(CoreOpcode trigger, HookOpcode opcode, uint32_t arg, const void* record, uint32_t recordSize,
                      bool onOtherThread);
@@ -61,8 +63,9 @@ private:
     std::optional<Instance> findInstance(void* handle) const;
     std::vector<Callback> takeCallbacks(CoreOpcode trigger);
 
-    // Runs without mutex_: the hook may call the core again from inside.
+    // Run without mutex_: the hook may call the core again from inside.
     void callBack(const Instance& target, Callback callback);
+    void handleEditorRequest(void* instance, EditorRequestRecord& record);
 
     std::mutex mutex_;
     std::map<CoreOpcode, int32_t> answers_;
@@ -77,4 +80,5 @@ private:
     std::deque<Callback> callbacks_;
     std::vector<TestCoreCall> journal_;
     std::map<int32_t, int32_t> callCounts_;
+    std::map<void*, void*> editorWindows_;  // per core instance handle
 };

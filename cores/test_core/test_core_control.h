@@ -80,6 +80,11 @@ struct TestCoreControl {
     // Copies the events of the last HostMidiEvents request, at most capacity of them, and
     // returns how many it carried (-1 when none came since the last reset).
     int32_t (*receivedMidi)(uint32_t* words, uint32_t* offsets, int32_t capacity);
+
+    // The window the core made for an instance's editor (the editor request's open kind, as a
+    // child of the window it was given; returned with the size-changed kind, destroyed with the
+    // close kind); null when there is none.
+    void* (*editorWindow)(void* instance);
 };
 
 using TestCoreControlFn = const TestCoreControl* (*)();
