@@ -7,11 +7,14 @@ namespace {
 
 thread_local bool counting = false;
 thread_local size_t counted = 0;
+thread_local size_t largest = 0;
 
 void* Allocate(size_t size)
 {
-    if (counting)
+    if (counting) {
         ++counted;
+        largest = size > largest ? size : largest;
+    }
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
@@ -22,12 +25,15 @@ void* Allocate(size_t size)
 AllocationCounter::AllocationCounter()
 {
     counted = 0;
+    largest = 0;
     counting = true;
 }
 
 AllocationCounter::~AllocationCounter() { counting = false; }
 
 size_t AllocationCounter::allocations() const { return counted; }
+
+size_t AllocationCounter::largestAllocation() const { return largest; }
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }

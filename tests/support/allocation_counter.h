@@ -11,4 +11,6 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     size_t allocations() const;
+    // The size of the largest of them, in bytes.
+    size_t largestAllocation() const;
 };

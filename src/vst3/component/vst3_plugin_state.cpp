@@ -1,4 +1,5 @@
 // The component's state is the hook's state blob, written to and read from the host's stream.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -37,17 +38,23 @@ std::optional<int64> RemainingBytes(IBStream& stream)
     return end > start ? end - start : 0;
 }
 
-// Reads exactly size bytes, however the stream cuts them up; false when they do not all arrive.
-bool ReadAll(IBStream& stream, uint8_t* buffer, int32 size)
+// Reads the size bytes the stream says it has left, however it cuts them up, in pieces: the
+// buffer grows only with bytes that arrived, so a stream that claims far more than it holds is
+// refused without taking memory for its claim. Empty when not all of them arrive.
+std::optional<std::vector<uint8_t>> ReadRemaining(IBStream& stream, int32 size)
 {
-    int32 done = 0;
-    while (done < size) {
+    constexpr int32 kLargestPiece = 1 << 20;
+    std::vector<uint8_t> bytes;
+    while (static_cast<int32>(bytes.size()) < size) {
+        const int32 done = static_cast<int32>(bytes.size());
+        const int32 wanted = std::min(kLargestPiece, size - done);
+        bytes.resize(static_cast<size_t>(done) + static_cast<size_t>(wanted));
         int32 read = 0;
-        if (stream.read(buffer + done, size - done, &read) != kResultOk || read <= 0 || read > size - done)
-            return false;
-        done += read;
+        if (stream.read(bytes.data() + done, wanted, &read) != kResultOk || read <= 0 || read > wanted)
+            return std::nullopt;
+        bytes.resize(static_cast<size_t>(done) + static_cast<size_t>(read));
     }
-    return true;
+    return bytes;
 }
 
 }  // namespace
@@ -84,11 +91,11 @@ tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
     if (*remaining > std::numeric_limits<int32_t>::max())
         return kResultFalse;
 
-    std::vector<uint8_t> bytes(static_cast<size_t>(*remaining));
-    if (!ReadAll(*state, bytes.data(), static_cast<int32>(bytes.size())))
+    const std::optional<std::vector<uint8_t>> bytes = ReadRemaining(*state, static_cast<int32>(*remaining));
+    if (!bytes)
         return kResultFalse;
-    const std::optional<StateByteRange> chosen = SelectStateBytes(bytes.data(), bytes.size());
+    const std::optional<StateByteRange> chosen = SelectStateBytes(bytes->data(), bytes->size());
     if (!chosen)
         return kResultFalse;
-    return setPluginState(bytes.data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
+    return setPluginState(bytes->data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
 }
