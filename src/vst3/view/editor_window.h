@@ -23,11 +23,10 @@ struct EditorWindowDestroyer {
 };
 using EditorWindow = std::unique_ptr<void, EditorWindowDestroyer>;
 
-// A visible child of parent at 0, 0, titled with the UTF-8 title; null when it cannot be made.
+// A visible child of parent at 0, 0, titled with the UTF-8 title, whose messages go to view from
+// the end of its creation on; null when it cannot be made.
 EditorWindow CreateEditorWindow(const std::string& className, const std::string& title, int32_t width,
-                                int32_t height, void* parent);
-// From here on the window's messages go to the view.
-void StoreViewInWindow(void* window, VST3Editor* view);
+                                int32_t height, void* parent, VST3Editor* view);
 
 // New width and height, position and Z order kept; false when the system refused.
 bool ResizeWindow(void* window, int32_t width, int32_t height);

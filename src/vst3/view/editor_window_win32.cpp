@@ -10,7 +10,8 @@ namespace {
 constexpr UINT kResizeFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 // Messages of window creation come before the view's address is stored; they are answered 1
-// without default processing.
+// without default processing. The class is a Unicode one, so its messages carry UTF-16 texts
+// and only the Unicode default procedure reads and writes them correctly.
 LRESULT CALLBACK EditorWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second)
 {
     auto* view = reinterpret_cast<VST3Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -20,7 +21,7 @@ LRESULT CALLBACK EditorWindowProcedure(HWND window, UINT message, WPARAM first, 
     if (view->windowMessage(message, static_cast<int32_t>(first), static_cast<int32_t>(second))) {
         return 1;
     }
-    return DefWindowProcA(window, message, first, second);
+    return DefWindowProcW(window, message, first, second);
 }
 
 }  // namespace
@@ -57,16 +58,19 @@ void EditorWindowDestroyer::operator()(void* window) const
 }
 
 EditorWindow CreateEditorWindow(const std::string& className, const std::string& title, int32_t width,
-                                int32_t height, void* parent)
+                                int32_t height, void* parent, VST3Editor* view)
 {
-    return EditorWindow(CreateWindowExW(0, Util::ToUtf16(className).c_str(), Util::ToUtf16(title).c_str(),
+    const std::wstring text = Util::ToUtf16(title);
+    EditorWindow window(CreateWindowExW(0, Util::ToUtf16(className).c_str(), text.c_str(),
                                         WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
                                         static_cast<HWND>(parent), nullptr, ModuleInstance(), nullptr));
-}
-
-void StoreViewInWindow(void* window, VST3Editor* view)
-{
-    SetWindowLongPtrA(static_cast<HWND>(window), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+    if (window) {
+        const auto handle = static_cast<HWND>(window.get());
+        SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+        // The creation messages had no default processing, which is what stores the title.
+        SetWindowTextW(handle, text.c_str());
+    }
+    return window;
 }
 
 bool ResizeWindow(void* window, int32_t width, int32_t height)

@@ -37,11 +37,10 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString /*type*/)
     RegisterEditorWindowClass(windowClassName_);
     parentWindow_ = parent;
     childWindow_ = CreateEditorWindow(windowClassName_, std::string(component_->coreDescription().pluginName()),
-                                      sizeRect_.getWidth(), sizeRect_.getHeight(), parent);
+                                      sizeRect_.getWidth(), sizeRect_.getHeight(), parent, this);
     if (!childWindow_) {
         return kResultOk;
     }
-    StoreViewInWindow(childWindow_.get(), this);
     EditorView::attached(parent, nullptr);  // systemWindow, and the controller is told
     openCoreInterface();
     return kResultOk;
