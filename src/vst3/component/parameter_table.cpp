@@ -12,10 +12,16 @@ namespace {
 
 constexpr uint32_t kConstructionArg = 1;
 
+// Far more parameters than any product has. A larger count is a broken answer, like a negative
+// one: its description records alone would take tens of gigabytes, and reserving and zeroing
+// them stalls the host for many seconds before it fails or exhausts memory.
+constexpr int32_t kMaxCoreParameterCount = 1 << 16;
+
 uint32_t AskParameterCount(const CoreRequest& callCore)
 {
     ParameterCountRecord record{};
-    if (callCore(CoreOpcode::GetParameterCount, kConstructionArg, &record) != 0 || record.count < 0)
+    if (callCore(CoreOpcode::GetParameterCount, kConstructionArg, &record) != 0 || record.count < 0 ||
+        record.count > kMaxCoreParameterCount)
         return 0;
     return static_cast<uint32_t>(record.count);
 }
