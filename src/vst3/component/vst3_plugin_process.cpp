@@ -16,6 +16,11 @@ namespace {
 // A negative answer of the core would read as billions of samples to the host.
 uint32 NonNegative(int32_t samples) { return static_cast<uint32>(std::max<int32_t>(samples, 0)); }
 
+// The side-chain mix buffer covers blocks up to this length (4 MiB of samples), far beyond what
+// hosts use. A host announcing a longer block would only have gigabytes reserved for it; such
+// blocks go to the core unmixed (sideChainForCore).
+constexpr int32 kLongestMixedBlock = 1 << 20;
+
 }  // namespace
 
 tresult PLUGIN_API VST3Plugin::canProcessSampleSize(int32 symbolicSampleSize)
@@ -34,7 +39,7 @@ tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
     processSetup.maxSamplesPerBlock = setup.maxSamplesPerBlock;
     processSetup.sampleRate = setup.sampleRate;
     // The side-chain mix is made in this buffer on the audio thread, so it is sized here.
-    sideChainMix_.assign(static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0)), 0.0f);
+    sideChainMix_.assign(static_cast<size_t>(std::clamp<int32>(setup.maxSamplesPerBlock, 0, kLongestMixedBlock)), 0.0f);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
         return kResultFalse;
     processSetup.symbolicSampleSize = setup.symbolicSampleSize;
