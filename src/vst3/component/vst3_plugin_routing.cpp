@@ -94,10 +94,15 @@ void VST3Plugin::parameterGesture(int32_t gesture, int32_t index, float value)
     std::lock_guard<InstanceLock> guard(instanceLock());
     const std::optional<uint32_t> mapped = parameters_.mappedEntryIndex(index);
     const ParameterEntry* entry = mapped ? parameters_.entry(*mapped) : nullptr;
-    // Values the core sets while a state is restored are not the user's edits.
-    if (!entry || restoringState_)
+    if (!entry)
         return;
     const ParamID id = *mapped;
+    // Values the core sets while a state is restored are not the user's edits. An edit the host
+    // was told of before the restore is still ended, or it would stay open in the host.
+    const bool endsOpenEdit =
+        static_cast<ParameterGesture>(gesture) == ParameterGesture::End && parameters_.inGesture(id);
+    if (restoringState_ && !endsOpenEdit)
+        return;
     switch (static_cast<ParameterGesture>(gesture)) {
     case ParameterGesture::Begin:
         handler->beginEdit(id);

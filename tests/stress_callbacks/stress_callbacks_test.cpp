@@ -1,0 +1,300 @@
+// The core calling back from four threads at once (edit gestures, host information, the channel
+// name, latency changes, editor resizes) while the host thread processes blocks and saves and
+// restores state. No deadlock, no crash, and every promised effect arrives.
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "component_support/component_harness.h"
+#include "hook/protocol/hook_callback_records.h"
+#include "hook/protocol/instance_records.h"
+#include "process_support/host_process_data.h"
+#include "process_support/recording_controller.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "stress_support/stress_run.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr int kCoreThreads = 4;
+constexpr int32 kBlock = 64;
+
+// How the core reaches this component: what it was given when the instance was opened.
+struct CoreSide {
+    CoreCallbackFn callback;
+    void* hook;
+
+    int32_t call(HookOpcode opcode, uint32_t arg, void* record) const
+    {
+        return callback(kHookMagic, static_cast<int32_t>(opcode), arg, hook, record);
+    }
+};
+
+// What one core thread sent and what it was answered.
+struct ThreadTally {
+    int gestures = 0;  // begin, change, end cycles on the thread's own parameter
+    int latencyChanges = 0;
+    int32_t lastLatency = -1;
+    int hostInfoAnswers = 0;
+    int hostInfoWithName = 0;
+    int channelNameAnswers = 0;
+    int resizeAnswers = 0;
+    int unanswered = 0;
+};
+
+float GestureValue(int sequence) { return static_cast<float>(sequence % 1000) / 1000.0f; }
+
+class StressCallbacks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DescribeCoreOnce(BaseDescription());
+        std::vector<ParameterDescription> parameters(kCoreThreads);
+        for (ParameterDescription& parameter : parameters) {
+            parameter.automatable = 1;
+            parameter.maximum = 1.0f;
+            parameter.curve = 1;
+        }
+        Core().setParameters(parameters.data(), kCoreThreads);
+    }
+    void SetUp() override
+    {
+        Core().clearJournal();
+        component_ = MakeComponent();
+        const std::vector<TestCoreCall> opens = RequestsToCore(CoreOpcode::OpenInstance);
+        ASSERT_EQ(opens.size(), 1u);
+        const OpenInstanceRecord open = opens[0].recordAs<OpenInstanceRecord>();
+        core_ = {open.hookCallback, open.hook};
+        ASSERT_EQ(component_->initialize(&host_), kResultOk);
+        controller_ = owned(new RecordingController);
+        controller_->connectTo(*component_);
+        ProcessSetup setup{kRealtime, kSample32, kBlock, 44100.0};
+        ASSERT_EQ(component_->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(component_->setActive(true), kResultOk);
+    }
+    void TearDown() override
+    {
+        if (component_) {
+            component_->setActive(false);
+            component_->terminate();
+        }
+    }
+
+    // Thread t makes gesture cycles on parameter t and, between them, the request of its own.
+    ThreadTally runCoreThread(int t, const std::atomic<bool>& stop) const
+    {
+        ThreadTally tally;
+        while (!stop.load()) {
+            const int sequence = tally.gestures;
+            ParameterGestureRecord begin{static_cast<int32_t>(ParameterGesture::Begin), t, 0.0f};
+            ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), t, GestureValue(sequence)};
+            ParameterGestureRecord end{static_cast<int32_t>(ParameterGesture::End), t, 0.0f};
+            const bool answered = core_.call(HookOpcode::ParameterGesture, 0, &begin) == 0 &&
+                                  core_.call(HookOpcode::ParameterGesture, 0, &change) == 0 &&
+                                  core_.call(HookOpcode::ParameterGesture, 0, &end) == 0;
+            tally.unanswered += answered ? 0 : 1;
+            ++tally.gestures;
+            switch (t) {
+            case 0: {
+                HostInfoRecord info{};
+                if (core_.call(HookOpcode::GetHostInfo, 0, &info) == 0)
+                    ++tally.hostInfoAnswers;
+                if (info.name && info.nameLength > 0)
+                    ++tally.hostInfoWithName;
+                break;
+            }
+            case 1: {
+                ChannelNameRecord name{};
+                if (core_.call(HookOpcode::GetChannelName, 0, &name) == 0)
+                    ++tally.channelNameAnswers;
+                break;
+            }
+            case 2: {
+                CoreChangedRecord latency{16 + sequence % 7};
+                if (core_.call(HookOpcode::CoreChanged, kCoreChangedLatency, &latency) == 0) {
+                    ++tally.latencyChanges;
+                    tally.lastLatency = latency.value;
+                }
+                break;
+            }
+            default: {
+                EditorSizeRecord size{400 + sequence % 50, 300};
+                core_.call(HookOpcode::ResizeEditor, 0, &size);  // no view is open: declined or done
+                ++tally.resizeAnswers;
+                break;
+            }
+            }
+        }
+        return tally;
+    }
+
+    // The host thread's share: blocks, saves and (when asked) restores, until the time is up.
+    int runHost(std::chrono::milliseconds duration, bool restore)
+    {
+        AudioBlock block(kBlock);
+        block.addInput(2);
+        block.addOutput(2);
+        block.shareInputWithOutput(0);
+        int failures = 0;
+        const auto until = std::chrono::steady_clock::now() + duration;
+        for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+            failures += component_->process(block.data()) == kResultOk ? 0 : 1;
+            if (round % 8 == 0) {
+                MemoryStream saved;
+                failures += component_->getState(&saved) == kResultOk ? 0 : 1;
+                if (restore) {
+                    saved.seek(0, IBStream::kIBSeekSet, nullptr);
+                    failures += component_->setState(&saved) == kResultOk ? 0 : 1;
+                }
+            }
+            if (round % 64 == 0)
+                Core().clearJournal();  // the test core keeps every request otherwise
+        }
+        return failures;
+    }
+
+    std::vector<ThreadTally> stress(bool restore, int& hostFailures)
+    {
+        const std::chrono::milliseconds duration = StressDuration();
+        const Watchdog watchdog("the callback stress", DeadlockLimit(duration));
+        std::atomic<bool> stop{false};
+        std::vector<ThreadTally> tallies(kCoreThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kCoreThreads; ++t)
+            threads.emplace_back([this, t, &stop, &tallies] { tallies[t] = runCoreThread(t, stop); });
+        hostFailures = runHost(duration, restore);
+        stop = true;
+        for (std::thread& thread : threads)
+            thread.join();
+        return tallies;
+    }
+
+    HostApplication host_;
+    CoreSide core_{};
+    IPtr<VST3Plugin> component_;
+    IPtr<RecordingController> controller_;
+};
+
+std::vector<HandlerCall> CallsFor(const std::vector<HandlerCall>& calls, ParamID id)
+{
+    std::vector<HandlerCall> mine;
+    for (const HandlerCall& call : calls)
+        if (call.kind != HandlerCall::Restart && call.id == id)
+            mine.push_back(call);
+    return mine;
+}
+
+int Restarts(const std::vector<HandlerCall>& calls)
+{
+    int restarts = 0;
+    for (const HandlerCall& call : calls)
+        restarts += call.kind == HandlerCall::Restart && call.value == kLatencyChanged ? 1 : 0;
+    return restarts;
+}
+
+TEST_F(StressCallbacks, EveryGestureAndLatencyChangeArrivesWhileTheHostProcessesAndSaves)
+{
+    int hostFailures = 0;
+    const std::vector<ThreadTally> tallies = stress(false, hostFailures);
+    EXPECT_EQ(hostFailures, 0);
+
+    const std::vector<HandlerCall> calls = controller_->calls();
+    for (int t = 0; t < kCoreThreads; ++t) {
+        const ThreadTally& tally = tallies[t];
+        ASSERT_GT(tally.gestures, 0) << t;
+        EXPECT_EQ(tally.unanswered, 0) << t;
+        // Each cycle reached the handler whole and in order: begin, perform with its value, end.
+        const std::vector<HandlerCall> mine = CallsFor(calls, static_cast<ParamID>(t));
+        ASSERT_EQ(mine.size(), 3u * static_cast<size_t>(tally.gestures)) << t;
+        for (int sequence = 0; sequence < tally.gestures; ++sequence) {
+            const size_t at = 3 * static_cast<size_t>(sequence);
+            ASSERT_EQ(mine[at].kind, HandlerCall::Begin) << t << "/" << sequence;
+            ASSERT_EQ(mine[at + 1].kind, HandlerCall::Perform) << t << "/" << sequence;
+            ASSERT_NEAR(mine[at + 1].value, GestureValue(sequence), 1e-6) << t << "/" << sequence;
+            ASSERT_EQ(mine[at + 2].kind, HandlerCall::End) << t << "/" << sequence;
+        }
+    }
+    EXPECT_EQ(tallies[0].hostInfoAnswers, tallies[0].gestures);
+    EXPECT_EQ(tallies[0].hostInfoWithName, tallies[0].gestures);
+    EXPECT_EQ(tallies[1].channelNameAnswers, tallies[1].gestures);
+    // Every latency change asked the host for a restart, and the last one is what it reads.
+    EXPECT_EQ(Restarts(calls), tallies[2].latencyChanges);
+    EXPECT_EQ(component_->getLatencySamples(), static_cast<uint32>(tallies[2].lastLatency));
+}
+
+TEST_F(StressCallbacks, RestoringStateUnderCallbacksDropsOnlyGesturesAndLeavesNoneOpen)
+{
+    int hostFailures = 0;
+    const std::vector<ThreadTally> tallies = stress(true, hostFailures);
+    EXPECT_EQ(hostFailures, 0);
+
+    // Gestures that met a restore were dropped, as the core's own edits are while loading;
+    // none arrived twice or with a value that was never sent.
+    // Every edit the host was told of is closed again: a begin never follows an open one, an end
+    // never comes without one, and none is open when the stress ends.
+    const std::vector<HandlerCall> calls = controller_->calls();
+    for (int t = 0; t < kCoreThreads; ++t) {
+        const std::vector<HandlerCall> mine = CallsFor(calls, static_cast<ParamID>(t));
+        EXPECT_LE(mine.size(), 3u * static_cast<size_t>(tallies[t].gestures)) << t;
+        bool open = false;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            const HandlerCall& call = mine[i];
+            switch (call.kind) {
+            case HandlerCall::Begin:
+                ASSERT_FALSE(open) << "parameter " << t << ", call " << i;
+                open = true;
+                break;
+            case HandlerCall::Perform:
+                ASSERT_TRUE(open) << "parameter " << t << ", call " << i;
+                ASSERT_NEAR(call.value * 1000.0, std::round(call.value * 1000.0), 1e-3) << t;
+                break;
+            case HandlerCall::End:
+                ASSERT_TRUE(open) << "parameter " << t << ", call " << i;
+                open = false;
+                break;
+            default:
+                break;
+            }
+        }
+        EXPECT_FALSE(open) << "parameter " << t << " left in an edit";
+    }
+    EXPECT_EQ(Restarts(calls), tallies[2].latencyChanges);
+
+    // Once the host is done restoring, a gesture goes through again.
+    const size_t before = controller_->calls().size();
+    ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), 0, 0.5f};
+    ASSERT_EQ(core_.call(HookOpcode::ParameterGesture, 0, &change), 0);
+    const std::vector<HandlerCall> after = controller_->calls();
+    ASSERT_GT(after.size(), before);
+    EXPECT_EQ(after.back().kind, HandlerCall::End);
+}
+
+TEST_F(StressCallbacks, AnEditOpenWhenARestoreBeginsIsClosedByTheEndTheCoreSendsDuringIt)
+{
+    ParameterGestureRecord begin{static_cast<int32_t>(ParameterGesture::Begin), 1, 0.0f};
+    ASSERT_EQ(core_.call(HookOpcode::ParameterGesture, 0, &begin), 0);
+    // While loading the state the core ends the edit from a thread of its own, then begins and
+    // changes another that the restore itself caused.
+    const ParameterGestureRecord end{static_cast<int32_t>(ParameterGesture::End), 1, 0.0f};
+    const ParameterGestureRecord loading[] = {{static_cast<int32_t>(ParameterGesture::Begin), 2, 0.0f},
+                                              {static_cast<int32_t>(ParameterGesture::Change), 2, 0.25f}};
+    Core().addCallback(CoreOpcode::StateTransfer, HookOpcode::ParameterGesture, 0, &end, sizeof end, true);
+    for (const ParameterGestureRecord& record : loading)
+        Core().addCallback(CoreOpcode::StateTransfer, HookOpcode::ParameterGesture, 0, &record, sizeof record, true);
+
+    const uint32_t blob[] = {0x51564C59, 3, 4, 0x01020304};
+    MemoryStream state(const_cast<uint32_t*>(blob), sizeof blob);
+    ASSERT_EQ(component_->setState(&state), kResultOk);
+    ASSERT_EQ(Core().callCount(CoreOpcode::StateTransfer), 1);
+
+    // The host hears the end of the edit it was told of, and nothing of the restore's own.
+    EXPECT_EQ(controller_->calls(), (std::vector<HandlerCall>{{HandlerCall::Begin, 1, 0}, {HandlerCall::End, 1, 0}}));
+}
+
+}  // namespace
