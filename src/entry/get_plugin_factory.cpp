@@ -9,6 +9,7 @@
 #include "hook/protocol/core_opcodes.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "vst3/component/vst3_plugin.h"
+#include "vst3/controller/vst3_edit_controller.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ extern "C" __declspec(dllexport) Steinberg::IPluginFactory* PLUGIN_API GetPlugin
         return nullptr;
     ConnectAraFactory();
     Steinberg::CPluginFactory* factory =
-        BuildPluginFactory(description.description, ClassCreators{VST3Plugin::createInstance, nullptr},
+        BuildPluginFactory(description.description, ClassCreators{VST3Plugin::createInstance, VST3EditController::createInstance},
                            [] { currentFactory.store(nullptr); });
     currentFactory.store(factory);
     return factory;

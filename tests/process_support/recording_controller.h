@@ -51,6 +51,7 @@ public:
     {
         return Steinberg::IPtr<Steinberg::Vst::IComponentHandler>(this);
     }
+    bool resizeEditor(int32_t, int32_t) override { return false; }
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override { return record({HandlerCall::Begin, id, 0}); }
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {

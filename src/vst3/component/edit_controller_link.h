@@ -1,7 +1,9 @@
 #pragma once
 // What the audio component needs of its edit controller: the host's component handler, through
-// which the core's edit gestures and latency changes reach the host. The edit controller
-// implements it; the component holds a counted reference.
+// which the core's edit gestures and latency changes reach the host, and the views the core may
+// ask to resize. The edit controller implements it; the component holds a counted reference.
+#include <cstdint>
+
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "base/source/fobject.h"
@@ -11,6 +13,9 @@ public:
     // The handler with a reference added, or null when the host has set none. Takes the
     // controller's own lock, never the component's.
     virtual Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler() = 0;
+    // The core's request for a new size of its user interface (unscaled); true when the one
+    // attached view asked its host frame for it, false with no view or several.
+    virtual bool resizeEditor(int32_t width, int32_t height) = 0;
 
     static const Steinberg::FUID iid;
 };

@@ -242,15 +242,23 @@ void VST3Plugin::sendPluginAddress()
     sendMessage(message);
 }
 
+IPtr<EditControllerLink> VST3Plugin::controller()
+{
+    std::lock_guard<InstanceLock> guard(instanceLock());
+    return controller_;
+}
+
+// The controller takes its own lock in both; the instance lock is no longer held.
 IPtr<IComponentHandler> VST3Plugin::componentHandler()
 {
-    IPtr<EditControllerLink> controller;
-    {
-        std::lock_guard<InstanceLock> guard(instanceLock());
-        controller = controller_;
-    }
-    // The controller takes its own lock; the instance lock is no longer held.
-    return controller ? controller->componentHandler() : nullptr;
+    const IPtr<EditControllerLink> link = controller();
+    return link ? link->componentHandler() : nullptr;
+}
+
+bool VST3Plugin::resizeEditor(int32_t width, int32_t height)
+{
+    const IPtr<EditControllerLink> link = controller();
+    return link && link->resizeEditor(width, height);
 }
 
 int32_t VST3Plugin::onHookOpcode21(uint32_t, int32_t code, int32_t, int64_t)

@@ -72,6 +72,7 @@ public:
     bool onHookOpcode10(uint8_t& out) override;
     bool onHookOpcode16(int32_t first, int32_t second, int32_t third, int64_t value, void* rest) override;
     void onHookOpcode17(bool& flag, int32_t& first, int32_t& second) override;
+    bool resizeEditor(int32_t width, int32_t height) override;
 
     // ---- what the controller and the view read
     const ParameterTable& parameters() const { return parameters_; }
@@ -91,6 +92,8 @@ private:
     void addAuxiliaryInputs();
     void recognizeHost(Steinberg::FUnknown* context);
     void sendPluginAddress();
+    // The stored controller with a reference; null before one announced itself.
+    Steinberg::IPtr<EditControllerLink> controller();
     // The stored controller's component handler, with a reference; null when either is missing.
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler();
 
