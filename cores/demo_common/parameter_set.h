@@ -1,0 +1,58 @@
+#pragma once
+// The parameters of a demo core: how each is described to the hook, its plain value (shared by
+// the audio thread, the host's threads and the editor), and the conversions the editor needs.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hook/protocol/parameter_records.h"
+
+enum class ParameterKind : int32_t { Continuous = 0, OnOff = 1, List = 2 };
+
+// Curve codes the hook understands: bypass marks the bypass parameter, logarithmic needs the
+// description's logarithmic-curves flag. Any other code maps linearly.
+inline constexpr int32_t kCurveBypass = 0;
+inline constexpr int32_t kCurveLinear = 1;
+inline constexpr int32_t kCurveLogarithmic = 15;
+
+struct ParameterSpec {
+    std::string name;
+    std::string unit;
+    std::vector<std::string> valueNames;  // list entries, from the minimum upward
+    ParameterKind kind;
+    float minimum;
+    float maximum;
+    float defaultValue;
+    bool minusInfinityAtBottom;  // the minimum means silence
+    int32_t curve;
+};
+
+class ParameterSet {
+public:
+    explicit ParameterSet(std::vector<ParameterSpec> specs);
+
+    int32_t count() const { return static_cast<int32_t>(specs_.size()); }
+    bool contains(int32_t index) const { return index >= 0 && index < count(); }
+    const ParameterSpec& spec(int32_t index) const { return specs_[index]; }
+
+    float value(int32_t index) const { return values_[index].load(std::memory_order_relaxed); }
+    // Stores the value clamped to the parameter's range (and to whole steps for lists and
+    // switches); a value that is not a number leaves the parameter as it was.
+    void setValue(int32_t index, float plain);
+    void resetToDefaults();
+
+    // The same mapping the hook uses between the host's normalized values and plain values.
+    float toNormalized(int32_t index, float plain) const;
+    float toPlain(int32_t index, float normalized) const;
+
+    // Text for people: "-inf dB", "3.5 dB", "1200 Hz", "Warm", "On".
+    std::string formatValue(int32_t index, float plain) const;
+
+    void describe(int32_t index, ParameterDescription& out) const;
+
+private:
+    std::vector<ParameterSpec> specs_;
+    std::unique_ptr<std::atomic<float>[]> values_;
+};

@@ -1,0 +1,27 @@
+#include "effect_description.h"
+
+#include "effect_parameters.h"
+#include "parameter_panel.h"
+
+void DescribeEffect(CoreDescription& description)
+{
+    description.setText(DescriptionField::VendorName, "Quorvel");
+    description.setText(DescriptionField::ProductName, "QvDemoEffect");
+    description.setText(DescriptionField::LegacyStateText, "demo");
+    description.setText(DescriptionField::PluginName, "Demo Effect");
+    description.setText(DescriptionField::VersionText, "1.0.0");
+    description.setUint32(DescriptionField::ProductVersion, 10000);
+    description.setUint32(DescriptionField::StateLayoutId, kEffectStateLayoutId);
+    description.setUint32(DescriptionField::StateLayoutVersion, kEffectStateLayoutVersion);
+    description.setInt32(DescriptionField::SeparateController, 1);
+    description.setInt32(DescriptionField::StereoLayout, 1);
+    description.setInt32(DescriptionField::MonoLayout, 1);
+    description.setInt32(DescriptionField::LogarithmicCurves, 1);  // the Tone control
+    description.setInt32(DescriptionField::DefaultChannelFormat, 1);
+    description.setInt32(DescriptionField::DefaultEditorWidth, kPanelWidth);
+    description.setInt32(DescriptionField::DefaultEditorHeight, PanelHeight(EffectParameters().count()));
+    description.setText(DescriptionField::MutexNamePart, "DemoEffect");
+    description.setUint32(DescriptionField::ClassCode, 0x44454658);
+    description.setUint32(DescriptionField::SubcategoryMask, 0x24);  // Distortion, Filter
+    description.setText(DescriptionField::IdentifierName, "DemoEffct");
+}
