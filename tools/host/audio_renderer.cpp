@@ -1,0 +1,239 @@
+#include "audio_renderer.h"
+
+#include <algorithm>
+
+#include "audio_buses.h"
+#include "host_event_list.h"
+#include "host_parameter_changes.h"
+#include "midi_router.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "ramp_schedule.h"
+
+namespace HostTool {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr double kTempo = 120;
+
+// Fills the main input bus from the input file: equal layouts copy, a mono file feeds every
+// channel, a stereo file feeding a mono bus is mixed down.
+void FeedInput(const AudioData* input, AudioBuses& buses, int64_t start, int32 length)
+{
+    if (!input || buses.count() == 0)
+        return;
+    const int32 busChannels = buses.channels(0);
+    const auto fileChannels = static_cast<int32>(input->channels.size());
+    const int64_t available = std::clamp<int64_t>(static_cast<int64_t>(input->frames()) - start, 0, length);
+    for (int32 channel = 0; channel < busChannels; ++channel) {
+        float* target = buses.channel(0, channel);
+        for (int64_t i = 0; i < available; ++i) {
+            const size_t at = static_cast<size_t>(start + i);
+            if (busChannels == 1 && fileChannels == 2)
+                target[i] = 0.5f * (input->channels[0][at] + input->channels[1][at]);
+            else if (fileChannels == 1)
+                target[i] = input->channels[0][at];
+            else if (channel < fileChannels)
+                target[i] = input->channels[channel][at];
+        }
+    }
+}
+
+class OutputCollector {
+public:
+    OutputCollector(double sampleRate, int32 latency, int64_t frames) : latency_(latency), frames_(frames)
+    {
+        main_.sampleRate = sampleRate;
+        aux_.sampleRate = sampleRate;
+    }
+
+    void setChannels(AudioBuses& outputs)
+    {
+        main_.channels.resize(outputs.channels(0));
+        for (int32 bus = 1; bus < outputs.count(); ++bus)
+            aux_.channels.resize(aux_.channels.size() + outputs.channels(bus));
+    }
+
+    // Keeps the block's samples from the latency on, up to the wanted length.
+    void collect(AudioBuses& outputs, int64_t start, int32 length)
+    {
+        size_t auxChannel = 0;
+        for (int32 bus = 0; bus < outputs.count(); ++bus)
+            for (int32 channel = 0; channel < outputs.channels(bus); ++channel)
+                append(bus == 0 ? main_.channels[channel] : aux_.channels[auxChannel++], outputs.channel(bus, channel),
+                       start, length);
+    }
+
+    RenderedAudio finish(int32 latency) { return {std::move(main_), std::move(aux_), latency}; }
+
+private:
+    void append(std::vector<float>& target, const float* block, int64_t start, int32 length) const
+    {
+        for (int32 i = 0; i < length; ++i) {
+            const int64_t frame = start + i - latency_;
+            if (frame >= 0 && frame < frames_)
+                target.push_back(block[i]);
+        }
+    }
+
+    int32 latency_;
+    int64_t frames_;
+    AudioData main_;
+    AudioData aux_;
+};
+
+// Turns processing off again however the render ends.
+class ActiveProcessing {
+public:
+    explicit ActiveProcessing(const PluginInstance& plugin) : plugin_(plugin) {}
+    ~ActiveProcessing()
+    {
+        if (processing_)
+            plugin_.processor()->setProcessing(false);
+        if (active_)
+            plugin_.component()->setActive(false);
+    }
+    tresult start()
+    {
+        const tresult activated = plugin_.component()->setActive(true);
+        if (activated != kResultOk)
+            return activated;
+        active_ = true;
+        // Hosts may ignore a refusal here: some plug-ins answer kNotImplemented.
+        processing_ = true;
+        plugin_.processor()->setProcessing(true);
+        return kResultOk;
+    }
+
+private:
+    const PluginInstance& plugin_;
+    bool active_ = false;
+    bool processing_ = false;
+};
+
+Vst::ProcessContext ContextAt(int64_t sample, double sampleRate)
+{
+    Vst::ProcessContext context{};
+    context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid |
+                    Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid |
+                    Vst::ProcessContext::kContTimeValid;
+    context.sampleRate = sampleRate;
+    context.projectTimeSamples = sample;
+    context.continousTimeSamples = sample;
+    context.projectTimeMusic = sample / sampleRate * kTempo / 60.0;
+    context.tempo = kTempo;
+    context.timeSigNumerator = 4;
+    context.timeSigDenominator = 4;
+    return context;
+}
+
+}  // namespace
+
+Parsed<RenderedAudio> RenderAudio(const PluginInstance& plugin, const RenderRequest& request)
+{
+    using Result = Parsed<RenderedAudio>;
+    Vst::IComponent* component = plugin.component();
+    Vst::IAudioProcessor* processor = plugin.processor();
+    if (processor->canProcessSampleSize(Vst::kSample32) != kResultOk)
+        return Result::Failure("the plug-in cannot process 32-bit float samples");
+    if (request.input)
+        NegotiateArrangements(component, processor, static_cast<int32>(request.input->channels.size()));
+    if (request.input && component->getBusCount(Vst::kAudio, Vst::kInput) == 0)
+        request.warn("the plug-in has no audio input: the input file only sets the length");
+    const bool hasEventInput = component->getBusCount(Vst::kEvent, Vst::kInput) > 0;
+    if (request.events && !request.events->empty() && !hasEventInput)
+        return Result::Failure("the plug-in takes no notes (it has no event input bus)");
+
+    Vst::ProcessSetup setup{Vst::kOffline, Vst::kSample32, request.blockSize, request.sampleRate};
+    const tresult prepared = processor->setupProcessing(setup);
+    if (prepared != kResultOk)
+        return Result::Failure("the plug-in refused the processing setup of " + std::to_string(request.blockSize) +
+                               " samples at " + std::to_string(request.sampleRate) + " Hz (" + ResultText(prepared) +
+                               ")");
+    for (const Vst::BusDirection direction : {Vst::kInput, Vst::kOutput})
+        for (int32 bus = 0; bus < component->getBusCount(Vst::kAudio, direction); ++bus)
+            component->activateBus(Vst::kAudio, direction, bus, true);
+    if (hasEventInput)
+        component->activateBus(Vst::kEvent, Vst::kInput, 0, true);
+
+    AudioBuses inputs(component, processor, Vst::kInput, request.blockSize);
+    AudioBuses outputs(component, processor, Vst::kOutput, request.blockSize);
+    if (outputs.count() == 0 || outputs.channels(0) == 0)
+        return Result::Failure("the plug-in has no audio output");
+    if (request.auxOutput && outputs.count() < 2)
+        return Result::Failure("the plug-in has no auxiliary audio output for --aux-out");
+
+    ActiveProcessing active(plugin);
+    const tresult started = active.start();
+    if (started != kResultOk)
+        return Result::Failure("the plug-in refused to become active (" + ResultText(started) + ")");
+    const int32 latency = std::max<int32>(0, static_cast<int32>(processor->getLatencySamples()));
+    const int64_t total = request.frames + latency;
+
+    IPtr<HostParameterChanges> inputChanges = owned(new HostParameterChanges);
+    IPtr<HostParameterChanges> outputChanges = owned(new HostParameterChanges);
+    IPtr<HostEventList> inputEvents = owned(new HostEventList);
+    IPtr<HostEventList> outputEvents = owned(new HostEventList);
+    MidiRouter router(plugin.controller(), request.warn);
+    OutputCollector collector(request.sampleRate, latency, request.frames);
+    collector.setChannels(outputs);
+    std::vector<BlockPoint> lastSent(request.automations.size());
+    int reportedTenth = 0;
+
+    for (int64_t start = 0; start < total; start += request.blockSize) {
+        const auto length = static_cast<int32>(std::min<int64_t>(request.blockSize, total - start));
+        inputs.clear();
+        outputs.clear();
+        FeedInput(request.input, inputs, start, length);
+        inputChanges->clear();
+        outputChanges->clear();
+        inputEvents->clear();
+        outputEvents->clear();
+        if (start == 0)
+            for (const ParameterValue& setting : request.settings)
+                inputChanges->addChange(setting.id, 0, setting.value);
+        for (size_t i = 0; i < request.automations.size(); ++i) {
+            const std::vector<BlockPoint> points =
+                RampPointsInBlock(request.automations[i].points, start, length, request.sampleRate);
+            // A ramp that stays where it was sends nothing.
+            const bool flat = std::all_of(points.begin(), points.end(),
+                                          [&](const BlockPoint& p) { return p.value == lastSent[i].value; });
+            if (start > 0 && flat)
+                continue;
+            for (const BlockPoint& point : points)
+                inputChanges->addChange(request.automations[i].id, point.offset, point.value);
+            lastSent[i] = points.back();
+        }
+        if (request.events)
+            router.route(request.events->takeBlock(start, length), start, *inputEvents, *inputChanges);
+
+        Vst::ProcessContext context = ContextAt(start, request.sampleRate);
+        Vst::ProcessData data{};
+        data.processMode = Vst::kOffline;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = length;
+        data.numInputs = inputs.count();
+        data.numOutputs = outputs.count();
+        data.inputs = inputs.data();
+        data.outputs = outputs.data();
+        data.inputParameterChanges = inputChanges;
+        data.outputParameterChanges = outputChanges;
+        data.inputEvents = hasEventInput ? inputEvents.get() : nullptr;
+        data.outputEvents = outputEvents;
+        data.processContext = &context;
+        const tresult processed = processor->process(data);
+        if (processed != kResultOk)
+            return Result::Failure("the plug-in's process failed at sample " + std::to_string(start) + " (" +
+                                   ResultText(processed) + ")");
+        collector.collect(outputs, start, length);
+        const int tenth = static_cast<int>((start + length) * 10 / std::max<int64_t>(total, 1));
+        if (request.progress && tenth > reportedTenth) {
+            reportedTenth = tenth;
+            request.progress(tenth * 10);
+        }
+    }
+    return Result::Success(collector.finish(latency));
+}
+
+}  // namespace HostTool

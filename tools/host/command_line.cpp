@@ -1,0 +1,265 @@
+#include "command_line.h"
+
+#include <map>
+
+#include "number_text.h"
+
+namespace HostTool {
+
+const char kUsage[] =
+    "usage:\n"
+    "  qvhost scan <module>\n"
+    "  qvhost render <module> --out out.wav [--in in.wav] [render options]\n"
+    "  qvhost state save <module> <file>\n"
+    "  qvhost state load <module> <file> [--out out.wav render options]\n"
+    "  qvhost state roundtrip <module>\n"
+    "  qvhost editor <module> [--screenshot out.bmp] [--seconds S]\n"
+    "render options:\n"
+    "  --in in.wav            input (PCM 16/24/32 or float32, mono or stereo)\n"
+    "  --out out.wav          output\n"
+    "  --aux-out aux.wav      the auxiliary output buses, one channel after another\n"
+    "  --block N              block size in samples (1..65536, default 512)\n"
+    "  --rate R               sample rate without input (default 48000)\n"
+    "  --format F             pcm16, pcm24, pcm32 or float32 (default: the input's, else float32)\n"
+    "  --length S             seconds to render (default: the input's length)\n"
+    "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in\n"
+    "  --automate Name:t0=v0,t1=v1   linear ramp of the normalized value (times in seconds)\n"
+    "  --notes notes.txt      lines of \"start duration key velocity\"\n"
+    "  --midi file.mid        standard MIDI file (format 0 or 1)\n";
+
+namespace {
+
+using Result = Parsed<CommandLine>;
+
+std::optional<SampleFormat> ParseFormat(const std::string& text)
+{
+    static const std::map<std::string, SampleFormat> formats = {{"pcm16", SampleFormat::Pcm16},
+                                                                {"pcm24", SampleFormat::Pcm24},
+                                                                {"pcm32", SampleFormat::Pcm32},
+                                                                {"float32", SampleFormat::Float32}};
+    const auto found = formats.find(text);
+    return found == formats.end() ? std::nullopt : std::optional<SampleFormat>(found->second);
+}
+
+class OptionReader {
+public:
+    OptionReader(const std::vector<std::string>& args, size_t first) : args_(args), position_(first) {}
+
+    bool done() const { return position_ >= args_.size(); }
+    const std::string& next() { return args_[position_++]; }
+    // The value after an option; false when it is missing.
+    bool value(std::string& out)
+    {
+        if (done())
+            return false;
+        out = next();
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t position_;
+};
+
+// Reads one render option; returns an error text, or "" when it was read.
+std::string ReadRenderOption(const std::string& option, OptionReader& reader, RenderOptions& render)
+{
+    std::string value;
+    if (!reader.value(value))
+        return "the option " + option + " needs a value";
+    const auto invalid = [&](const std::string& expected) {
+        return "invalid value '" + value + "' for " + option + ": " + expected;
+    };
+    if (option == "--in") {
+        render.inputPath = value;
+    } else if (option == "--out") {
+        render.outputPath = value;
+    } else if (option == "--aux-out") {
+        render.auxOutputPath = value;
+    } else if (option == "--notes") {
+        render.notesPath = value;
+    } else if (option == "--midi") {
+        render.midiPath = value;
+    } else if (option == "--block") {
+        const std::optional<long long> block = ParseInteger(value, 1, 65536);
+        if (!block)
+            return invalid("a block size of 1..65536 samples");
+        render.blockSize = static_cast<int>(*block);
+    } else if (option == "--rate") {
+        const std::optional<double> rate = ParseNumber(value);
+        if (!rate || *rate < 1000 || *rate > 1536000)
+            return invalid("a sample rate of 1000..1536000 Hz");
+        render.sampleRate = rate;
+    } else if (option == "--format") {
+        render.format = ParseFormat(value);
+        if (!render.format)
+            return invalid("pcm16, pcm24, pcm32 or float32");
+    } else if (option == "--length") {
+        const std::optional<double> length = ParseNumber(value);
+        if (!length || *length <= 0 || *length > 24 * 3600)
+            return invalid("a length in seconds above 0 (at most a day)");
+        render.lengthSeconds = length;
+    } else if (option == "--set") {
+        const Parsed<ParameterSetting> setting = ParseSetting(value);
+        if (!setting.ok())
+            return setting.error;
+        render.settings.push_back(*setting.value);
+    } else if (option == "--automate") {
+        const Parsed<ParameterRamp> ramp = ParseRamp(value);
+        if (!ramp.ok())
+            return ramp.error;
+        render.ramps.push_back(*ramp.value);
+    } else {
+        return "unknown option " + option;
+    }
+    return "";
+}
+
+std::string CheckRenderOptions(const RenderOptions& render)
+{
+    if (!render.outputPath)
+        return "rendering needs --out";
+    if (render.notesPath && render.midiPath)
+        return "give either --notes or --midi, not both";
+    if (!render.inputPath && !render.lengthSeconds && !render.notesPath && !render.midiPath)
+        return "without --in, give --length (or notes to play)";
+    return "";
+}
+
+Result ParseRenderCommand(CommandLine command, const std::vector<std::string>& args, size_t first,
+                          bool renderRequired)
+{
+    RenderOptions render;
+    OptionReader reader(args, first);
+    while (!reader.done()) {
+        const std::string& option = reader.next();
+        const std::string error = ReadRenderOption(option, reader, render);
+        if (!error.empty())
+            return Result::Failure(error);
+    }
+    if (renderRequired || first < args.size()) {
+        const std::string error = CheckRenderOptions(render);
+        if (!error.empty())
+            return Result::Failure(error);
+        command.render = render;
+    }
+    return Result::Success(std::move(command));
+}
+
+Result ParseEditorCommand(CommandLine command, const std::vector<std::string>& args, size_t first)
+{
+    OptionReader reader(args, first);
+    while (!reader.done()) {
+        const std::string& option = reader.next();
+        std::string value;
+        if (option != "--screenshot" && option != "--seconds")
+            return Result::Failure("unknown option " + option);
+        if (!reader.value(value))
+            return Result::Failure("the option " + option + " needs a value");
+        if (option == "--screenshot") {
+            command.screenshotPath = value;
+        } else {
+            command.editorSeconds = ParseNumber(value);
+            if (!command.editorSeconds || *command.editorSeconds < 0)
+                return Result::Failure("invalid value '" + value + "' for --seconds: a time in seconds >= 0");
+        }
+    }
+    return Result::Success(std::move(command));
+}
+
+}  // namespace
+
+Parsed<ParameterSetting> ParseSetting(const std::string& text)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || Trim(text.substr(equals + 1)).empty())
+        return Parsed<ParameterSetting>::Failure("a parameter setting is written Name=value, not '" + text + "'");
+    return Parsed<ParameterSetting>::Success(
+        {std::string(Trim(text.substr(0, equals))), std::string(Trim(text.substr(equals + 1)))});
+}
+
+Parsed<ParameterRamp> ParseRamp(const std::string& text)
+{
+    using RampResult = Parsed<ParameterRamp>;
+    const size_t colon = text.rfind(':');
+    const std::string form = "an automation is written Name:t0=v0,t1=v1 (seconds=normalized value), not '" + text + "'";
+    if (colon == std::string::npos || colon == 0)
+        return RampResult::Failure(form);
+    ParameterRamp ramp;
+    ramp.parameter = std::string(Trim(text.substr(0, colon)));
+    std::string_view points = std::string_view(text).substr(colon + 1);
+    while (true) {
+        const size_t comma = points.find(',');
+        const std::string_view point = points.substr(0, comma);
+        const size_t equals = point.find('=');
+        if (equals == std::string_view::npos)
+            return RampResult::Failure(form);
+        const std::optional<double> seconds = ParseNumber(Trim(point.substr(0, equals)));
+        const std::optional<double> value = ParseNumber(Trim(point.substr(equals + 1)));
+        if (!seconds || *seconds < 0 || !value || *value < 0 || *value > 1)
+            return RampResult::Failure("automation point '" + std::string(point) +
+                                       "': the time must be >= 0 and the value within 0..1");
+        if (!ramp.points.empty() && *seconds < ramp.points.back().seconds)
+            return RampResult::Failure("automation point '" + std::string(point) + "' is earlier than the one before");
+        ramp.points.push_back({*seconds, *value});
+        if (comma == std::string_view::npos)
+            break;
+        points.remove_prefix(comma + 1);
+    }
+    return RampResult::Success(std::move(ramp));
+}
+
+Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine command;
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
+        return Result::Success(command);
+    const std::string& verb = args[0];
+    if (verb == "state") {
+        if (args.size() < 2)
+            return Result::Failure("state needs save, load or roundtrip");
+        const std::string& action = args[1];
+        if (action == "roundtrip") {
+            if (args.size() != 3)
+                return Result::Failure("usage: state roundtrip <module>");
+            command.kind = CommandKind::StateRoundtrip;
+            command.modulePath = args[2];
+            return Result::Success(command);
+        }
+        if (action != "save" && action != "load")
+            return Result::Failure("unknown state action '" + action + "' (save, load or roundtrip)");
+        if (args.size() < 4)
+            return Result::Failure("usage: state " + action + " <module> <file>");
+        command.modulePath = args[2];
+        command.stateFile = args[3];
+        if (action == "save") {
+            if (args.size() != 4)
+                return Result::Failure("state save takes no options");
+            command.kind = CommandKind::StateSave;
+            return Result::Success(command);
+        }
+        command.kind = CommandKind::StateLoad;
+        return ParseRenderCommand(command, args, 4, false);
+    }
+    static const std::map<std::string, CommandKind> verbs = {
+        {"scan", CommandKind::Scan}, {"render", CommandKind::Render}, {"editor", CommandKind::Editor}};
+    const auto found = verbs.find(verb);
+    if (found == verbs.end())
+        return Result::Failure("unknown command '" + verb + "'");
+    if (args.size() < 2)
+        return Result::Failure(verb + " needs a module file");
+    command.kind = found->second;
+    command.modulePath = args[1];
+    switch (command.kind) {
+    case CommandKind::Scan:
+        if (args.size() != 2)
+            return Result::Failure("scan takes no options");
+        return Result::Success(command);
+    case CommandKind::Render:
+        return ParseRenderCommand(command, args, 2, true);
+    default:
+        return ParseEditorCommand(command, args, 2);
+    }
+}
+
+}  // namespace HostTool

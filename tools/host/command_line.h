@@ -1,0 +1,60 @@
+#pragma once
+// The tool's command line: a subcommand, the module and the subcommand's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio_data.h"
+#include "parsed.h"
+
+namespace HostTool {
+
+enum class CommandKind { Help, Scan, Render, StateSave, StateLoad, StateRoundtrip, Editor };
+
+// "Name=value": the parameter by title or id; the value as written (resolved against the plug-in).
+struct ParameterSetting {
+    std::string parameter;
+    std::string value;
+};
+
+struct RampPoint {
+    double seconds = 0;
+    double value = 0;  // normalized
+};
+
+// "Name:t0=v0,t1=v1,...": a linear ramp of the normalized value through the points.
+struct ParameterRamp {
+    std::string parameter;
+    std::vector<RampPoint> points;  // times in ascending order
+};
+
+struct RenderOptions {
+    std::optional<std::string> inputPath;
+    std::optional<std::string> outputPath;
+    std::optional<std::string> auxOutputPath;
+    std::optional<std::string> notesPath;
+    std::optional<std::string> midiPath;
+    int blockSize = 512;
+    std::optional<double> sampleRate;
+    std::optional<SampleFormat> format;  // default: the input's format, else float32
+    std::optional<double> lengthSeconds;
+    std::vector<ParameterSetting> settings;
+    std::vector<ParameterRamp> ramps;
+};
+
+struct CommandLine {
+    CommandKind kind = CommandKind::Help;
+    std::string modulePath;
+    std::string stateFile;  // state subcommands
+    std::optional<RenderOptions> render;  // render, and state load when --out is given
+    std::optional<std::string> screenshotPath;
+    std::optional<double> editorSeconds;  // none: until the window is closed
+};
+
+// args: the arguments after the program name, UTF-8.
+Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
+Parsed<ParameterRamp> ParseRamp(const std::string& text);
+Parsed<ParameterSetting> ParseSetting(const std::string& text);
+extern const char kUsage[];
+
+}  // namespace HostTool

@@ -1,0 +1,32 @@
+#include "commands.h"
+
+namespace HostTool {
+
+int RunHost(const std::vector<std::string>& args, Console console)
+{
+    const Parsed<CommandLine> command = ParseCommandLine(args);
+    if (!command.ok()) {
+        console.err << "error: " << command.error << "\n" << kUsage;
+        return 2;
+    }
+    switch (command.value->kind) {
+    case CommandKind::Help:
+        console.out << kUsage;
+        return 0;
+    case CommandKind::Scan:
+        return RunScan(*command.value, console);
+    case CommandKind::Render:
+        return RunRender(*command.value, console);
+    case CommandKind::StateSave:
+        return RunStateSave(*command.value, console);
+    case CommandKind::StateLoad:
+        return RunStateLoad(*command.value, console);
+    case CommandKind::StateRoundtrip:
+        return RunStateRoundtrip(*command.value, console);
+    case CommandKind::Editor:
+        return RunEditor(*command.value, console);
+    }
+    return 2;
+}
+
+}  // namespace HostTool
