@@ -71,6 +71,14 @@ IPtr<IComponentHandler> VST3EditController::componentHandler()
     return IPtr<IComponentHandler>(EditController::componentHandler);
 }
 
+tresult PLUGIN_API VST3EditController::getUnitInfo(int32 unitIndex, UnitInfo& info)
+{
+    if (unitIndex < 0 || unitIndex >= getUnitCount()) {
+        return kResultFalse;
+    }
+    return EditControllerEx1::getUnitInfo(unitIndex, info);
+}
+
 IPtr<VST3Plugin> VST3EditController::component() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);

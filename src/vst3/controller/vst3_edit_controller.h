@@ -37,6 +37,8 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* view) SMTG_OVERRIDE;
     void editorRemoved(Steinberg::Vst::EditorView* view) SMTG_OVERRIDE;
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler() override;
+    // The base reads its unit list unchecked and would throw into the host for every index.
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) SMTG_OVERRIDE;
     bool resizeEditor(int32_t width, int32_t height) override;
 
     // ---- parameters and the view (vst3_edit_controller_parameters.cpp)
