@@ -1,0 +1,79 @@
+#include "scan_bench_win32.h"
+
+#include <memory>
+
+#include "bench_host_win32.h"
+#include "hook/protocol/core_description.h"
+#include "hook/protocol/core_opcodes.h"
+
+using namespace Steinberg;
+
+namespace {
+
+bool Loaded(const std::wstring& path) { return GetModuleHandleW(path.c_str()) != nullptr; }
+
+// Load, factory, every class's information, release, unload. The class count, or -1.
+int ScanModule()
+{
+    LoadedLibrary module(BenchModulePath());
+    IPluginFactory* factory = module.get() ? FactoryOf(module.get()) : nullptr;
+    if (!factory)
+        return -1;
+    const int32 classes = factory->countClasses();
+    FUnknownPtr<IPluginFactory2> factory2(factory);
+    for (int32 i = 0; i < classes; ++i) {
+        PClassInfo2 info;
+        if (!factory2 || factory2->getClassInfo2(i, &info) != kResultOk) {
+            factory->release();
+            return -1;
+        }
+    }
+    factory2 = nullptr;
+    factory->release();
+    return classes;
+}
+
+bool DescribeCoreAlone()
+{
+    LoadedLibrary core(BenchCorePath());
+    auto callback =
+        core.get() ? ExportOf<CoreCallbackFn>(core.get(), "PluginCoreCallback") : nullptr;
+    if (!callback)
+        return false;
+    auto description = std::make_unique<CoreDescription>();
+    DescribeRequest request{};
+    request.formatCode = static_cast<int32_t>(PluginFormat::Vst3);
+    request.description = description.get();
+    return callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, &request) == 0;
+}
+
+}  // namespace
+
+bool MeasureScan(int rounds, ScanFigures* figures, std::string* error)
+{
+    if (Loaded(BenchModulePath()) || Loaded(BenchCorePath())) {
+        *error = "the module or the core is already loaded: a scan would not be fresh";
+        return false;
+    }
+    bool failed = false;
+    figures->timing = MeasureSideBySide(
+        rounds, 1,
+        [&](int) {
+            const int64_t start = ClockTicks();
+            figures->classes = ScanModule();
+            const double ns = TicksToNs(ClockTicks() - start);
+            failed |= figures->classes < 1;
+            figures->fresh &= !Loaded(BenchModulePath()) && !Loaded(BenchCorePath());
+            return ns;
+        },
+        [&](int) {
+            const int64_t start = ClockTicks();
+            failed |= !DescribeCoreAlone();
+            const double ns = TicksToNs(ClockTicks() - start);
+            figures->fresh &= !Loaded(BenchCorePath());
+            return ns;
+        });
+    if (failed)
+        *error = "a scan or a describe call failed";
+    return !failed;
+}
