@@ -59,8 +59,6 @@ void NegotiateArrangements(Vst::IComponent* component, Vst::IAudioProcessor* pro
     if (inputs.empty() || outputs.empty() || inputChannels < 1 || inputChannels > 2)
         return;
     const Vst::SpeakerArrangement wanted = inputChannels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
-    if (inputs[0] == wanted && outputs[0] == wanted)
-        return;
     inputs[0] = wanted;
     outputs[0] = wanted;
     processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(),

@@ -29,8 +29,9 @@ private:
     std::vector<bool> main_;
 };
 
-// Asks the plug-in for main buses of the input's channel count (1 or 2) on both sides; a plug-in
-// that refuses keeps its own layout and the input is fitted to it.
+// Asks the plug-in for main buses of the input's channel count (1 or 2) on both sides, also when
+// they already have it, since hosts always do and plug-ins settle their layout then. A plug-in that
+// refuses keeps its own layout and the input is fitted to it.
 void NegotiateArrangements(Steinberg::Vst::IComponent* component, Steinberg::Vst::IAudioProcessor* processor,
                            Steinberg::int32 inputChannels);
 

@@ -36,6 +36,15 @@ std::optional<double> ParseVelocity(std::string_view text)
     return std::nullopt;
 }
 
+// A comment starts with '#' at the start of a line or after a blank; inside a word it is a sharp.
+std::string_view WithoutComment(std::string_view line)
+{
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
 }  // namespace
 
 std::optional<int> ParseKey(std::string_view text)
@@ -74,7 +83,7 @@ Parsed<std::vector<Note>> ParseNotes(std::string_view text)
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
-        line = line.substr(0, line.find('#'));
+        line = WithoutComment(line);
         const std::vector<std::string_view> fields = Fields(Trim(line));
         if (fields.empty())
             continue;

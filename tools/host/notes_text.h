@@ -2,7 +2,7 @@
 // Notes written as text, one per line: "start_seconds duration_seconds key velocity".
 // The key is a MIDI number (0..127) or a name such as C4, A#3 or Eb-1 (C4 is 60). The velocity
 // is a MIDI number (1..127) or, written with a decimal point, a fraction in (0, 1].
-// '#' starts a comment; blank lines are ignored.
+// '#' at the start of a line or after a blank starts a comment; blank lines are ignored.
 #include <optional>
 #include <string_view>
 #include <vector>

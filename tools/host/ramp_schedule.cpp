@@ -8,7 +8,7 @@ double RampValueAt(const std::vector<RampPoint>& points, double seconds)
 {
     if (points.empty())
         return 0;
-    if (seconds <= points.front().seconds)
+    if (seconds < points.front().seconds)
         return points.front().value;
     for (size_t i = 1; i < points.size(); ++i) {
         const RampPoint& from = points[i - 1];

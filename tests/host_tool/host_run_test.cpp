@@ -1,0 +1,264 @@
+// qvhost's commands run on a primed module whose core is the scriptable test core: what a user
+// sees from scan, what reaches the core through render and state, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "commands.h"
+#include "file_bytes.h"
+#include "hook/protocol/core_description.h"
+#include "hook/protocol/parameter_records.h"
+#include "support/module_primer.h"
+#include "support/scratch_folder.h"
+#include "test_core_client.h"
+#include "util/utf.h"
+#include "wav_reader.h"
+#include "wav_writer.h"
+
+using namespace HostTool;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunHost(args, {out, err});
+    return {exitCode, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+CoreDescription EffectDescription()
+{
+    CoreDescription description{};
+    description.setText(DescriptionField::VendorName, "Quorvel Test");
+    description.setText(DescriptionField::PluginName, "Tone Shaper");
+    description.setText(DescriptionField::VersionText, "1.2.3");
+    description.setUint32(DescriptionField::ClassCode, 0x01020304);
+    description.setText(DescriptionField::IdentifierName, "ABC");
+    description.setInt32(DescriptionField::SeparateController, 1);
+    description.setInt32(DescriptionField::StereoLayout, 1);
+    description.setInt32(DescriptionField::EffectTakesMidi, 1);
+    return description;
+}
+
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core.loaded());
+        const CoreDescription description = EffectDescription();
+        core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+        ParameterDescription gain{};
+        std::strcpy(gain.name, "Gain");
+        std::strcpy(gain.unit, "dB");
+        gain.automatable = 1;
+        gain.minimum = -24.0f;
+        gain.maximum = 24.0f;
+        gain.curve = 1;
+        core.control().setParameters(&gain, 1);
+        std::string error;
+        ASSERT_TRUE(PrimeModuleCopy(TestProgramDirectory() + L"QvHook.vst3", modulePath(),
+                                    {{L"QVCORE", L"PATH", TextResourceBytes("test_core.dll")},
+                                     {L"QVHOOK", L"SHORTNAME", TextResourceBytes("Demo")},
+                                     {L"QVHOOK", L"CONFIG", TextResourceBytes("")}},
+                                    &error))
+            << error;
+    }
+    void TearDown() override { DeleteFileW(modulePath().c_str()); }
+
+    static std::wstring modulePath()
+    {
+        return TestProgramDirectory() + L"host_tool_" +
+               Util::ToUtf16(::testing::UnitTest::GetInstance()->current_test_info()->name()) + L".vst3";
+    }
+    static std::string module() { return Util::ToUtf8(modulePath().c_str()); }
+    std::string file(const char* name) const { return scratch.utf8() + name; }
+
+    void writeWav(const std::string& path, const AudioData& audio, SampleFormat format) const
+    {
+        const Parsed<std::vector<uint8_t>> bytes = EncodeWav(audio, format);
+        ASSERT_TRUE(bytes.ok());
+        ASSERT_EQ(WriteFileBytes(path, *bytes.value), "");
+    }
+
+    std::vector<TestCoreCall> requests(CoreOpcode opcode) const
+    {
+        std::vector<TestCoreCall> found;
+        for (const TestCoreCall& call : core.journal())
+            if (call.direction == TestCoreDirection::ToCore && call.opcode == static_cast<int32_t>(opcode))
+                found.push_back(call);
+        return found;
+    }
+
+    TestCoreClient core;
+    ScratchFolder scratch;
+};
+
+AudioData StereoRamp(size_t frames)
+{
+    AudioData audio;
+    audio.sampleRate = 44100;
+    audio.channels.assign(2, std::vector<float>(frames));
+    for (size_t i = 0; i < frames; ++i) {
+        audio.channels[0][i] = static_cast<float>(static_cast<int>(i % 200) - 100) / 128.0f;
+        audio.channels[1][i] = -audio.channels[0][i] / 2;
+    }
+    return audio;
+}
+
+TEST_F(HostRun, ScanListsTheFactoryClassesBusesAndParameters)
+{
+    const ToolRun run = RunTool({"scan", module()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const char* expected[] = {
+        "vendor: Quorvel Test",
+        "category: Audio Module Class\n  name: Tone Shaper\n  class id: {56535401-0203-0441-4243-000000000000}",
+        "category: Component Controller Class",
+        "version: 1.2.3",
+        "audio component: \"Tone Shaper\"",
+        "edit controller: yes",
+        "audio input 0: ",
+        "audio output 0: ",
+        ", main, 2 channels, arrangement 0x3 ",
+        "event input 0: ",
+        "latency: 0 samples",
+        "parameters: ",
+        ": \"Gain\" ",
+        "units \"dB\"",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << run.out;
+}
+
+TEST_F(HostRun, RenderPassesTheInputThroughInBlocksAndWritesTheChosenFormat)
+{
+    const AudioData input = StereoRamp(1234);  // not a whole number of blocks
+    writeWav(file("in.wav"), input, SampleFormat::Pcm16);
+    struct Case {
+        const char* format;
+        SampleFormat expected;
+    };
+    for (const Case& c : {Case{nullptr, SampleFormat::Pcm16}, Case{"float32", SampleFormat::Float32}}) {
+        std::vector<std::string> args = {"render", module(), "--in", file("in.wav"), "--out", file("out.wav"),
+                                         "--block", "100"};
+        if (c.format)
+            args.insert(args.end(), {"--format", c.format});
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Parsed<AudioData> output = ReadWav(*ReadFileBytes(file("out.wav")).value);
+        ASSERT_TRUE(output.ok()) << output.error;
+        EXPECT_EQ(output.value->format, c.expected);
+        EXPECT_EQ(output.value->sampleRate, 44100);
+        EXPECT_EQ(output.value->channels, input.channels);
+    }
+    // Every block went to the core, the last one short.
+    EXPECT_EQ(core.control().callCount(CoreOpcode::Process), 2 * 13);
+}
+
+TEST_F(HostRun, RenderSendsSettingsAndNotesToTheCore)
+{
+    writeWav(file("in.wav"), StereoRamp(4800), SampleFormat::Float32);
+    ASSERT_EQ(WriteFileBytes(file("notes.txt"), {'0', '.', '0', '1', ' ', '0', '.', '0', '5', ' ', 'C', '4', ' ',
+                                                  '1', '0', '0', '\n'}),
+              "");
+    core.control().clearJournal();
+    const ToolRun run = RunTool({"render", module(), "--in", file("in.wav"), "--out", file("out.wav"), "--block", "4800",
+                             "--set", "gain=0.75", "--notes", file("notes.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<TestCoreCall> sets = requests(CoreOpcode::SetParameterValue);
+    ASSERT_FALSE(sets.empty());
+    const auto value = sets.back().recordAs<ParameterValueRecord>();
+    EXPECT_EQ(value.index, 0);
+    EXPECT_FLOAT_EQ(value.value, 12.0f);  // three quarters of -24..24
+
+    uint32_t words[4] = {};
+    uint32_t offsets[4] = {};
+    ASSERT_EQ(core.control().receivedMidi(words, offsets, 4), 2);
+    // Note on and off of C4 at 10 ms and 60 ms of 44.1 kHz.
+    EXPECT_EQ(words[0] >> 8, 0x903C64u);
+    EXPECT_EQ(offsets[0], 441u);
+    EXPECT_EQ(words[1] >> 24, 0x80u);
+    EXPECT_EQ((words[1] >> 16) & 0xFF, 0x3Cu);
+    EXPECT_EQ(offsets[1], 2646u);
+}
+
+TEST_F(HostRun, StateSavedLoadsIntoTheCoreAndSurvivesARoundTrip)
+{
+    const std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 250};
+    core.control().setStatePayload(payload.data(), static_cast<int32_t>(payload.size()));
+    const ToolRun saved = RunTool({"state", "save", module(), file("state.bin")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::vector<uint8_t> bytes = *ReadFileBytes(file("state.bin")).value;
+    ASSERT_GT(bytes.size(), payload.size());
+    EXPECT_TRUE(std::equal(payload.begin(), payload.end(), bytes.end() - payload.size()));
+
+    const ToolRun loaded = RunTool({"state", "load", module(), file("state.bin")});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    std::vector<uint8_t> received(64);
+    const int32_t size = core.control().receivedState(received.data(), static_cast<int32_t>(received.size()));
+    ASSERT_EQ(size, static_cast<int32_t>(payload.size()));
+    received.resize(size);
+    EXPECT_EQ(received, payload);
+
+    const ToolRun roundtrip = RunTool({"state", "roundtrip", module()});
+    EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.err;
+    EXPECT_TRUE(Contains(roundtrip.out, "identical")) << roundtrip.out;
+}
+
+TEST_F(HostRun, RefusesBadFilesAndArgumentsWithAReasonAndANonzeroExit)
+{
+    writeWav(file("in.wav"), StereoRamp(10), SampleFormat::Pcm16);
+    ASSERT_EQ(WriteFileBytes(file("bad.wav"), {'R', 'I', 'F', 'F', 0, 0}), "");
+    ASSERT_EQ(WriteFileBytes(file("bad.txt"), {'0', ' ', '1', ' ', 'Z', '9', ' ', '1'}), "");
+    ASSERT_EQ(WriteFileBytes(file("garbage.state"), {9, 9, 9}), "");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"scan", file("missing.vst3")}, 1, "does not exist"},
+        {{"scan", file("in.wav")}, 1, "cannot load"},
+        {{"scan", scratch.utf8()}, 1, "is a folder"},
+        {{"render", module(), "--in", file("bad.wav"), "--out", file("o.wav")}, 1, "not a WAV file"},
+        {{"render", module(), "--in", file("none.wav"), "--out", file("o.wav")}, 1, "cannot open"},
+        {{"render", module(), "--in", file("in.wav"), "--out", file("o.wav"), "--notes", file("bad.txt")}, 1,
+         "line 1: the key 'Z9'"},
+        {{"render", module(), "--in", file("in.wav"), "--out", file("o.wav"), "--set", "Volume=1"}, 1,
+         "no parameter is titled or numbered 'Volume'"},
+        {{"render", module(), "--in", file("in.wav"), "--out", file("o.wav"), "--rate", "48000"}, 1,
+         "no resampling"},
+        {{"render", module(), "--in", file("in.wav"), "--out", scratch.utf8() + "no\\such\\o.wav"}, 1,
+         "cannot create"},
+        {{"render", module(), "--in", file("in.wav")}, 2, "rendering needs --out"},
+        {{"state", "load", module(), file("garbage.state")}, 1, "refused the state"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.reason << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.err, c.reason)) << c.reason << "\n" << run.err;
+    }
+}
+
+TEST_F(HostRun, ModuleWithoutFactoryIsReported)
+{
+    core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), nullptr);
+    const ToolRun run = RunTool({"scan", module()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, "gave no factory")) << run.err;
+}
+
+}  // namespace
