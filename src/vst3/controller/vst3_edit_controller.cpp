@@ -24,12 +24,6 @@ FUnknown* VST3EditController::createInstance(void* /*context*/)
     return static_cast<IEditController*>(new VST3EditController);
 }
 
-tresult PLUGIN_API VST3EditController::initialize(FUnknown* context)
-{
-    // The core is not contacted here: the component does that for the instance.
-    return EditControllerEx1::initialize(context);
-}
-
 tresult PLUGIN_API VST3EditController::terminate()
 {
     // The handlers are let go after the lock, so that no host code runs under it.

@@ -29,8 +29,8 @@ public:
     // Creation function of the controller class; the context is not used.
     static Steinberg::FUnknown* createInstance(void* context);
 
-    // ---- lifetime, handlers and the editor list (vst3_edit_controller.cpp)
-    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
+    // ---- lifetime, handlers and the editor list (vst3_edit_controller.cpp). initialize is the
+    // SDK's: it only stores the host context; the component is the one that contacts the core.
     Steinberg::tresult PLUGIN_API terminate() SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) SMTG_OVERRIDE;
     void editorDestroyed(Steinberg::Vst::EditorView* view) SMTG_OVERRIDE;
