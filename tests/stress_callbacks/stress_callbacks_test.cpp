@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "component_support/component_harness.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/instance_records.h"
 #include "process_support/host_process_data.h"
 #include "process_support/recording_controller.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "stress_support/core_callers.h"
 #include "stress_support/stress_run.h"
 
 namespace {
@@ -22,33 +21,8 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-constexpr int kCoreThreads = 4;
+constexpr int kCoreThreads = kCoreCallerThreads;
 constexpr int32 kBlock = 64;
-
-// How the core reaches this component: what it was given when the instance was opened.
-struct CoreSide {
-    CoreCallbackFn callback;
-    void* hook;
-
-    int32_t call(HookOpcode opcode, uint32_t arg, void* record) const
-    {
-        return callback(kHookMagic, static_cast<int32_t>(opcode), arg, hook, record);
-    }
-};
-
-// What one core thread sent and what it was answered.
-struct ThreadTally {
-    int gestures = 0;  // begin, change, end cycles on the thread's own parameter
-    int latencyChanges = 0;
-    int32_t lastLatency = -1;
-    int hostInfoAnswers = 0;
-    int hostInfoWithName = 0;
-    int channelNameAnswers = 0;
-    int resizeAnswers = 0;
-    int unanswered = 0;
-};
-
-float GestureValue(int sequence) { return static_cast<float>(sequence % 1000) / 1000.0f; }
 
 class StressCallbacks : public ::testing::Test {
 protected:
@@ -70,7 +44,7 @@ protected:
         const std::vector<TestCoreCall> opens = RequestsToCore(CoreOpcode::OpenInstance);
         ASSERT_EQ(opens.size(), 1u);
         const OpenInstanceRecord open = opens[0].recordAs<OpenInstanceRecord>();
-        core_ = {open.hookCallback, open.hook};
+        core_ = CoreSide::Of(open);
         ASSERT_EQ(component_->initialize(&host_), kResultOk);
         controller_ = owned(new RecordingController);
         controller_->connectTo(*component_);
@@ -84,54 +58,6 @@ protected:
             component_->setActive(false);
             component_->terminate();
         }
-    }
-
-    // Thread t makes gesture cycles on parameter t and, between them, the request of its own.
-    ThreadTally runCoreThread(int t, const std::atomic<bool>& stop) const
-    {
-        ThreadTally tally;
-        while (!stop.load()) {
-            const int sequence = tally.gestures;
-            ParameterGestureRecord begin{static_cast<int32_t>(ParameterGesture::Begin), t, 0.0f};
-            ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), t, GestureValue(sequence)};
-            ParameterGestureRecord end{static_cast<int32_t>(ParameterGesture::End), t, 0.0f};
-            const bool answered = core_.call(HookOpcode::ParameterGesture, 0, &begin) == 0 &&
-                                  core_.call(HookOpcode::ParameterGesture, 0, &change) == 0 &&
-                                  core_.call(HookOpcode::ParameterGesture, 0, &end) == 0;
-            tally.unanswered += answered ? 0 : 1;
-            ++tally.gestures;
-            switch (t) {
-            case 0: {
-                HostInfoRecord info{};
-                if (core_.call(HookOpcode::GetHostInfo, 0, &info) == 0)
-                    ++tally.hostInfoAnswers;
-                if (info.name && info.nameLength > 0)
-                    ++tally.hostInfoWithName;
-                break;
-            }
-            case 1: {
-                ChannelNameRecord name{};
-                if (core_.call(HookOpcode::GetChannelName, 0, &name) == 0)
-                    ++tally.channelNameAnswers;
-                break;
-            }
-            case 2: {
-                CoreChangedRecord latency{16 + sequence % 7};
-                if (core_.call(HookOpcode::CoreChanged, kCoreChangedLatency, &latency) == 0) {
-                    ++tally.latencyChanges;
-                    tally.lastLatency = latency.value;
-                }
-                break;
-            }
-            default: {
-                EditorSizeRecord size{400 + sequence % 50, 300};
-                core_.call(HookOpcode::ResizeEditor, 0, &size);  // no view is open: declined or done
-                ++tally.resizeAnswers;
-                break;
-            }
-            }
-        }
-        return tally;
     }
 
     // The host thread's share: blocks, saves and (when asked) restores, until the time is up.
@@ -159,15 +85,15 @@ protected:
         return failures;
     }
 
-    std::vector<ThreadTally> stress(bool restore, int& hostFailures)
+    std::vector<CallerTally> stress(bool restore, int& hostFailures)
     {
         const std::chrono::milliseconds duration = StressDuration();
         const Watchdog watchdog("the callback stress", DeadlockLimit(duration));
         std::atomic<bool> stop{false};
-        std::vector<ThreadTally> tallies(kCoreThreads);
+        std::vector<CallerTally> tallies(kCoreThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kCoreThreads; ++t)
-            threads.emplace_back([this, t, &stop, &tallies] { tallies[t] = runCoreThread(t, stop); });
+            threads.emplace_back([this, t, &stop, &tallies] { tallies[t] = RunCoreCaller(core_, t, stop); });
         hostFailures = runHost(duration, restore);
         stop = true;
         for (std::thread& thread : threads)
@@ -201,12 +127,12 @@ int Restarts(const std::vector<HandlerCall>& calls)
 TEST_F(StressCallbacks, EveryGestureAndLatencyChangeArrivesWhileTheHostProcessesAndSaves)
 {
     int hostFailures = 0;
-    const std::vector<ThreadTally> tallies = stress(false, hostFailures);
+    const std::vector<CallerTally> tallies = stress(false, hostFailures);
     EXPECT_EQ(hostFailures, 0);
 
     const std::vector<HandlerCall> calls = controller_->calls();
     for (int t = 0; t < kCoreThreads; ++t) {
-        const ThreadTally& tally = tallies[t];
+        const CallerTally& tally = tallies[t];
         ASSERT_GT(tally.gestures, 0) << t;
         EXPECT_EQ(tally.unanswered, 0) << t;
         // Each cycle reached the handler whole and in order: begin, perform with its value, end.
@@ -231,7 +157,7 @@ TEST_F(StressCallbacks, EveryGestureAndLatencyChangeArrivesWhileTheHostProcesses
 TEST_F(StressCallbacks, RestoringStateUnderCallbacksDropsOnlyGesturesAndLeavesNoneOpen)
 {
     int hostFailures = 0;
-    const std::vector<ThreadTally> tallies = stress(true, hostFailures);
+    const std::vector<CallerTally> tallies = stress(true, hostFailures);
     EXPECT_EQ(hostFailures, 0);
 
     // Gestures that met a restore were dropped, as the core's own edits are while loading;
