@@ -74,7 +74,7 @@ bool LoadUseAndUnload(const std::wstring& path, Vst::HostApplication& host, std:
     return worked;
 }
 
-TEST(ModuleCycles, AThousandLoadsAndUnloadsKeepMemoryAndHandlesFlat)
+TEST(ModuleCycles, RepeatedLoadsAndUnloadsKeepMemoryAndHandlesFlat)
 {
     TestCoreClient core;
     ASSERT_TRUE(core.loaded());
