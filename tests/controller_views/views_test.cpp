@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controller_support/controlled_instance.h"
+#include "hook/protocol/editor_records.h"
 #include "hook/protocol/hook_callback_records.h"
 #include "view_support/view_host.h"
 
@@ -189,6 +190,28 @@ TEST_F(ControllerViews, AViewReleasedWhileAttachedLeavesTheList)
     EXPECT_EQ(ResizeAnswers(), std::vector<int32_t>{kResized});
     ASSERT_EQ(frame->views.size(), 1u);
     EXPECT_EQ(frame->views[0], static_cast<IPlugView*>(&kept));
+}
+
+TEST_F(ControllerViews, AViewKeepsItsComponentAfterTheHostLetsGoOfIt)
+{
+    // A second instance's component, announced to the controller, which then serves its views.
+    IPtr<VST3Plugin> second = MakeComponent();
+    ASSERT_EQ(second->initialize(&host), kResultOk);
+    ASSERT_EQ(second->connect(controller), kResultOk);
+    VST3Editor& view = attachedView();
+    controller->disconnect(second);
+    second->terminate();
+    second = nullptr;
+    Core().clearJournal();
+
+    EXPECT_EQ(view.removed(), kResultOk);
+    std::vector<int32_t> kinds;
+    for (const TestCoreCall& call : RequestsToCore(CoreOpcode::EditorRequest))
+        kinds.push_back(call.recordAs<EditorRequestRecord>().kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{3, 1}));
+    EXPECT_TRUE(RequestsToCore(CoreOpcode::CloseInstance).empty());
+    views.clear();
+    EXPECT_EQ(RequestsToCore(CoreOpcode::CloseInstance).size(), 1u);
 }
 
 TEST_F(ControllerViews, WithoutMidiNoControllerIsMapped)

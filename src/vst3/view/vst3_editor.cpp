@@ -30,10 +30,12 @@ ViewRect Scaled(const ViewRect& rect, float widthFactor, float heightFactor)
 }  // namespace
 
 VST3Editor::VST3Editor(Vst::EditController* controller, VST3Plugin* component)
-    : EditorView(controller), sizeRect_(DefaultSize(component)), component_(component)
+    : EditorView(controller), component_(component), sizeRect_(DefaultSize(component))
 {
     rect = sizeRect_;
 }
+
+VST3Editor::~VST3Editor() = default;
 
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported(FIDString type)
 {

@@ -19,9 +19,10 @@ class VST3Editor : public Steinberg::Vst::EditorView,
                    public Steinberg::IPlugFrame,
                    public Steinberg::IPlugViewContentScaleSupport {
 public:
-    // The view holds a reference to the controller (through EditorView) and the component's
-    // address without one: the controller keeps the component alive while it hands out views.
+    // The view holds a reference to the controller (through EditorView) and one to the
+    // component: a host may disconnect and release the component while the view is still up.
     VST3Editor(Steinberg::Vst::EditController* controller, VST3Plugin* component);
+    ~VST3Editor() override;
 
     float contentScaleFactor() const { return contentScale_; }
 
@@ -71,13 +72,13 @@ private:
     void openCoreInterface();
     void sendEditorRequest(EditorRequestRecord& record);
 
+    Steinberg::IPtr<VST3Plugin> component_;  // outlives the child window and the core's one
     Steinberg::ViewRect sizeRect_;
     void* parentWindow_ = nullptr;
     // Destroyed by removed; a host that releases the view without removing it must not leave a
     // window behind that still sends its messages to a view that is gone.
     EditorWindow childWindow_;
     uint8_t interfaceOpen_ = 0;
-    VST3Plugin* component_ = nullptr;
     uint8_t forwardEvents_ = 0;
     float contentScale_ = 1.0f;
     Steinberg::IPtr<Steinberg::IPlugFrame> hostFrame_;
