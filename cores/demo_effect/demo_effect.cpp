@@ -30,12 +30,18 @@ float DemoEffect::targetWet()
 
 void DemoEffect::prepare()
 {
+    jumpToSettings();
+    toneState_ = {};
+    crusherState_ = {};
+    starting_ = true;
+}
+
+void DemoEffect::jumpToSettings()
+{
     gain_.jumpTo(targetGain());
     wet_.jumpTo(targetWet());
     cutoffHz_ = parameters().value(EffectParameter::Tone);
     tone_.setCutoff(cutoffHz_, sampleRate());
-    toneState_ = {};
-    crusherState_ = {};
 }
 
 // Glides on a logarithmic scale, so that each block moves the same musical distance.
@@ -53,6 +59,10 @@ void DemoEffect::process(const ProcessRecord& block)
 {
     const int32_t channelCount = MainChannelCount(channelFormat());
     const int32_t frames = block.frameCount;
+    if (starting_) {
+        jumpToSettings();
+        starting_ = false;
+    }
     const bool wasBypassed = wet_.current() == 0.0f;
     wet_.beginBlock(targetWet(), frames);
     if (wet_.settled() && wet_.target() == 0.0f) {

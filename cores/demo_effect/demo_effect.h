@@ -18,10 +18,14 @@ private:
     void process(const ProcessRecord& block) override;
     void prepare() override;
 
+    void jumpToSettings();
     float targetGain();
     float targetWet();
     void followTone();
 
+    // Settings that arrive with the first block after a start apply at once: there is no sound
+    // yet to change smoothly.
+    bool starting_ = true;
     BlockRamp gain_;
     BlockRamp wet_;  // 1 processed, 0 bypassed
     float cutoffHz_ = 0.0f;

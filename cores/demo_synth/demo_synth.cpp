@@ -42,6 +42,7 @@ void DemoSynth::prepare()
     for (Voice& voice : voices_)
         voice.stop();
     gain_.jumpTo(targetGain());
+    starting_ = true;
 }
 
 int32_t DemoSynth::tailSamples() const
@@ -81,6 +82,9 @@ void DemoSynth::process(const ProcessRecord& block)
     }
     render(out, position, frames - position, rates);
 
+    if (starting_)
+        gain_.jumpTo(targetGain());
+    starting_ = false;
     gain_.beginBlock(targetGain(), frames);
     for (int32_t frame = 0; frame < frames; ++frame) {
         const float gain = gain_.next();

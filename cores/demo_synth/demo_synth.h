@@ -34,5 +34,6 @@ private:
     float vibratoPhase_ = 0.0f;
     float channelVolume_ = 1.0f;  // from controller 7
     bool sustainPedal_ = false;
+    bool starting_ = true;  // the first block after a start takes the volume at once
     BlockRamp gain_;
 };

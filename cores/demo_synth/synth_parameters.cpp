@@ -7,6 +7,6 @@ ParameterSet SynthParameters()
         {"Attack", "ms", {}, ParameterKind::Continuous, 1.0f, 2000.0f, 5.0f, false, kCurveLogarithmic},
         {"Release", "ms", {}, ParameterKind::Continuous, 5.0f, kSynthLongestReleaseMs, 300.0f, false,
          kCurveLogarithmic},
-        {"Volume", "dB", {}, ParameterKind::Continuous, kSynthVolumeFloorDb, 6.0f, -6.0f, true, kCurveLinear},
+        {"Volume", "dB", {}, ParameterKind::Continuous, kSynthVolumeFloorDb, 6.0f, 0.0f, true, kCurveLinear},
     });
 }

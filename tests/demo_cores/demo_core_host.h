@@ -1,11 +1,8 @@
 #pragma once
 // A demo core DLL driven the way the hook drives it: one opened instance, requests with the
 // protocol's records, and a hook callback that records the edit gestures the core sends.
-#include <windows.h>
-
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "hook/protocol/core_description.h"
@@ -73,11 +70,11 @@ public:
 
 private:
     struct ModuleRelease {
-        void operator()(HMODULE module) const { FreeLibrary(module); }
+        void operator()(void* module) const;
     };
     static int32_t hookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
-    std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleRelease> module_;
+    std::unique_ptr<void, ModuleRelease> module_;
     CoreCallbackFn core_ = nullptr;
     void* instance_ = nullptr;
     std::vector<RecordedGesture> gestures_;

@@ -1,16 +1,23 @@
 #include "demo_core_host.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "hook/protocol/instance_records.h"
 #include "hook/protocol/process_records.h"
 #include "hook/protocol/state_records.h"
 
+void DemoCoreHost::ModuleRelease::operator()(void* module) const
+{
+    FreeLibrary(static_cast<HMODULE>(module));
+}
+
 DemoCoreHost::DemoCoreHost(const char* fileName, int32_t channelFormat) : module_(LoadLibraryA(fileName))
 {
     if (!module_)
         return;
-    core_ = reinterpret_cast<CoreCallbackFn>(GetProcAddress(module_.get(), "PluginCoreCallback"));
+    core_ = reinterpret_cast<CoreCallbackFn>(GetProcAddress(static_cast<HMODULE>(module_.get()), "PluginCoreCallback"));
     if (!core_)
         return;
     OpenInstanceRecord record{};

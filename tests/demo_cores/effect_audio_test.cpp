@@ -47,6 +47,14 @@ TEST_F(EffectAudio, BottomOfTheGainRangeIsSilence)
     }
 }
 
+TEST_F(EffectAudio, SettingsThatComeWithTheFirstBlockApplyAtOnce)
+{
+    effect.activate();
+    effect.setParameter(EffectParameter::Gain, kEffectGainFloorDb);
+    const auto output = RenderEffect(effect, Sine(440.0f, 0.5f, kTestSampleRate, kTestBlock));
+    EXPECT_TRUE(AllZero(output[0]));
+}
+
 TEST_F(EffectAudio, GainChangeRampsOverOneBlockInsteadOfStepping)
 {
     effect.activate();

@@ -2,9 +2,11 @@
 // without touching the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "demo_core_host.h"
 #include "hook/protocol/state_records.h"
@@ -81,7 +83,7 @@ TEST_P(CoreState, AcceptsTheHooksWholeBlobAsARawState)
     PutUint32(blob, 0, description.stateLayoutId());
     PutUint32(blob, 4, description.stateLayoutVersion() + 7);  // a version the hook would not hand over as is
     PutUint32(blob, 8, static_cast<uint32_t>(saved.size()));
-    blob.insert(blob.end(), saved.begin(), saved.end());
+    std::copy(saved.begin(), saved.end(), std::back_inserter(blob));
     DemoCoreHost restored(GetParam());
     ASSERT_TRUE(restored.loadRawState(blob));
     expectValues(restored, [this](size_t index) { return Unusual(parameters[index]); });
