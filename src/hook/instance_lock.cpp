@@ -24,7 +24,12 @@ void InstanceLock::unlock()
 
 int32_t InstanceLock::depthHeldByThisThread() const
 {
-    return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
+    // An unheld lock (the audio thread's every core call) needs no identity of the caller: asking
+    // for it costs a thread-local lookup in the runtime on every call.
+    const std::thread::id owner = owner_.load();
+    if (owner == std::thread::id())
+        return 0;
+    return owner == std::this_thread::get_id() ? depth_ : 0;
 }
 
 int32_t InstanceLock::releaseAllHeldByThisThread()

@@ -77,6 +77,9 @@ public:
 
     // MIDI for the next block; safe from any thread, never blocks.
     void enqueueHostMidiEvent(const HostMIDIEventInfo& event);
+    // The processing path's MIDI for the next block, in order, through a producer of its own:
+    // only from inside the component's process call (never two threads at once).
+    void enqueueProcessingMidi(const HostMIDIEventInfo* events, size_t count);
     // One block: the queued MIDI in one HostMidiEvents request, then the audio. auxChannels holds
     // auxChannelCount channel pointers (null when the host gave no auxiliary array). Returns the
     // core's answer to the process request. Allocates nothing once warmed up.
@@ -84,6 +87,8 @@ public:
 
     // The core's state behind the blob header naming its layout; empty when the core fails.
     std::optional<std::vector<uint8_t>> getPluginState();
+    // The same into blob, reusing its memory; false when the core fails (blob then unspecified).
+    bool getPluginState(std::vector<uint8_t>& blob);
     // Hands a blob back to the core: as its payload when the layout is current, whole otherwise.
     bool setPluginState(const uint8_t* blob, size_t size);
 
@@ -127,6 +132,8 @@ protected:
     uint8_t active_ = 0;
     std::unique_ptr<TransportRecord> transport_;
     LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;
+    // The processing path's producer: no lookup of the calling thread per enqueue.
+    moodycamel::ProducerToken processingProducer_{hostMidiQueue_};
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;
     double openDuration_ = 0.0;

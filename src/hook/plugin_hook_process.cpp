@@ -4,16 +4,36 @@
 #include "hook/channel_count.h"
 #include "hook/plugin_hook.h"
 
+namespace {
+
+// Events taken from the queue per bulk dequeue: one pass over the queue's producers per chunk
+// instead of one per event.
+constexpr size_t kMidiDequeueChunk = 64;
+
+}  // namespace
+
 void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
+
+// GCC 12 warns of an overflow inside the queue library's explicit producer, on a block pointer
+// that the library checks before its use: a false positive.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+void PluginHook::enqueueProcessingMidi(const HostMIDIEventInfo* events, size_t count)
+{
+    hostMidiQueue_.enqueue_bulk(processingProducer_, events, count);
+}
+#pragma GCC diagnostic pop
 
 void PluginHook::sendQueuedMidi()
 {
     midiWords_.clear();
     midiOffsets_.clear();
-    HostMIDIEventInfo event;
-    while (hostMidiQueue_.try_dequeue(event)) {
-        midiWords_.push_back(event.word);
-        midiOffsets_.push_back(event.sampleOffset);
+    HostMIDIEventInfo chunk[kMidiDequeueChunk];
+    while (const size_t taken = hostMidiQueue_.try_dequeue_bulk(chunk, kMidiDequeueChunk)) {
+        for (size_t i = 0; i < taken; ++i) {
+            midiWords_.push_back(chunk[i].word);
+            midiOffsets_.push_back(chunk[i].sampleOffset);
+        }
     }
     if (midiWords_.empty() || midiWords_.size() != midiOffsets_.size())
         return;

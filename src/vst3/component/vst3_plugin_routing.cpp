@@ -1,6 +1,7 @@
 // Where parameter changes and MIDI go: host changes to the core or, for the MIDI controller
 // proxies, into MIDI; host events into the hook's MIDI queue; the core's edit gestures and
 // latency changes to the host through the controller's component handler.
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -14,6 +15,9 @@ namespace {
 
 // The hook reserves this many staging entries, so staging never grows on the audio thread.
 constexpr size_t kStagedMidiEventLimit = 1000;
+
+// Events handed to the hook's queue per bulk enqueue.
+constexpr size_t kMidiChunk = 64;
 
 }  // namespace
 
@@ -73,17 +77,27 @@ void VST3Plugin::translateEvents(IEventList& events)
 
 void VST3Plugin::moveStagedEventsToHook()
 {
-    for (size_t i = 0; i < stagingMidiWords_.size() && i < stagingMidiOffsets_.size(); ++i)
-        enqueueHostMidiEvent({stagingMidiWords_[i], stagingMidiOffsets_[i]});
+    const size_t count = std::min(stagingMidiWords_.size(), stagingMidiOffsets_.size());
+    HostMIDIEventInfo chunk[kMidiChunk];
+    for (size_t start = 0; start < count; start += kMidiChunk) {
+        const size_t size = std::min(kMidiChunk, count - start);
+        for (size_t i = 0; i < size; ++i)
+            chunk[i] = {stagingMidiWords_[start + i], stagingMidiOffsets_[start + i]};
+        enqueueProcessingMidi(chunk, size);
+    }
     stagingMidiWords_.clear();
     stagingMidiOffsets_.clear();
 }
 
 void VST3Plugin::drainControllerEvents()
 {
-    ControllerEvent event{};
-    while (controllerEvents_.try_dequeue(event))
-        enqueueHostMidiEvent({event.word, static_cast<uint32_t>(event.sampleOffset)});
+    ControllerEvent taken[kMidiChunk];
+    HostMIDIEventInfo chunk[kMidiChunk];
+    while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kMidiChunk)) {
+        for (size_t i = 0; i < size; ++i)
+            chunk[i] = {taken[i].word, static_cast<uint32_t>(taken[i].sampleOffset)};
+        enqueueProcessingMidi(chunk, size);
+    }
 }
 
 void VST3Plugin::parameterGesture(int32_t gesture, int32_t index, float value)
