@@ -8,6 +8,14 @@
 
 std::optional<std::vector<uint8_t>> PluginHook::getPluginState()
 {
+    std::vector<uint8_t> blob;
+    if (!getPluginState(blob))
+        return std::nullopt;
+    return blob;
+}
+
+bool PluginHook::getPluginState(std::vector<uint8_t>& blob)
+{
     const CoreDescription* described = description();
     StateTransferRecord query{};
     query.request = static_cast<int32_t>(StateTransferRequest::ReportSize);
@@ -17,10 +25,10 @@ std::optional<std::vector<uint8_t>> PluginHook::getPluginState()
     if (!hasCore() || !described || query.failed || query.payloadSize < 0 ||
         query.payloadSize > kMaxStatePayloadSize) {
         log(StateLog::SizeQueryFailed);
-        return std::nullopt;
+        return false;
     }
     const int32_t payloadSize = query.payloadSize;
-    std::vector<uint8_t> blob(kStateBlobHeaderSize + static_cast<size_t>(payloadSize));
+    blob.resize(kStateBlobHeaderSize + static_cast<size_t>(payloadSize));
     const StateBlobHeader header{described->stateLayoutId(), described->stateLayoutVersion(),
                                  static_cast<uint32_t>(payloadSize)};
     std::memcpy(blob.data(), &header, sizeof header);
@@ -32,10 +40,10 @@ std::optional<std::vector<uint8_t>> PluginHook::getPluginState()
         callCore(CoreOpcode::StateTransfer, 1, &write);
         if (write.failed || write.payloadSize != payloadSize) {
             log(StateLog::PayloadWriteFailed);
-            return std::nullopt;
+            return false;
         }
     }
-    return blob;
+    return true;
 }
 
 bool PluginHook::setPluginState(const uint8_t* blob, size_t size)

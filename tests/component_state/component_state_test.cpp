@@ -127,6 +127,24 @@ TEST_F(ComponentState, WhatGetStateWroteSetStateHandsTheCoreAsItsPayload)
     EXPECT_EQ(loads[0].recordAs<StateTransferRecord>().layoutVersion, static_cast<int32_t>(kLayoutVersion));
 }
 
+TEST_F(ComponentState, SuccessiveStatesOfChangingSizeAreEachWrittenAndHandedOverWhole)
+{
+    // The component keeps its state buffers from call to call: a shorter state after a longer one
+    // must carry nothing of the longer one, a longer one all of itself.
+    for (const size_t size : {3000u, 40u, 1u, 2500u, 7u}) {
+        const Bytes payload = Pattern(static_cast<uint8_t>(size), size);
+        GivePayload(payload);
+        BytesStream saved;
+        ASSERT_EQ(component_->getState(&saved), kResultOk) << size;
+        EXPECT_EQ(saved.bytes(), Blob(payload)) << size;
+
+        Core().clearJournal();
+        BytesStream restored(Blob(payload));
+        ASSERT_EQ(component_->setState(&restored), kResultOk) << size;
+        EXPECT_EQ(LoadedByCore(), payload) << size;
+    }
+}
+
 TEST_F(ComponentState, SetStateReadsFromTheStreamPositionOnward)
 {
     const Bytes payload = Pattern(0x60, 6);

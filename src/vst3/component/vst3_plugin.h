@@ -115,6 +115,11 @@ private:
     HostKind hostKind_ = HostKind::Other;
     ParameterTable parameters_;
     bool restoringState_ = false;  // under the instance lock
+    // The last state written and the last read, kept for their memory: a host saves and restores
+    // often, and fresh pages for every state cost far more than copying it.
+    std::mutex savedStateMutex_;  // getState takes no instance lock
+    std::vector<uint8_t> savedState_;     // under savedStateMutex_
+    std::vector<uint8_t> restoredState_;  // under the instance lock
     std::atomic<bool> hostOffersExtension_{false};
     std::vector<float*> instrumentOutputs_;
     LockFreeQueue<ControllerEvent> controllerEvents_;

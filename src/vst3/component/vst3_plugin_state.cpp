@@ -38,23 +38,26 @@ std::optional<int64> RemainingBytes(IBStream& stream)
     return end > start ? end - start : 0;
 }
 
-// Reads the size bytes the stream says it has left, however it cuts them up, in pieces: the
-// buffer grows only with bytes that arrived, so a stream that claims far more than it holds is
-// refused without taking memory for its claim. Empty when not all of them arrive.
-std::optional<std::vector<uint8_t>> ReadRemaining(IBStream& stream, int32 size)
+// Reads the size bytes the stream says it has left, however it cuts them up, in pieces into
+// bytes: the buffer grows only with bytes that arrived, so a stream that claims far more than it
+// holds is refused without taking memory for its claim, and memory of earlier states is reused.
+// False when not all of them arrive.
+bool ReadRemaining(IBStream& stream, int32 size, std::vector<uint8_t>& bytes)
 {
     constexpr int32 kLargestPiece = 1 << 20;
-    std::vector<uint8_t> bytes;
-    while (static_cast<int32>(bytes.size()) < size) {
-        const int32 done = static_cast<int32>(bytes.size());
+    int32 done = 0;
+    while (done < size) {
         const int32 wanted = std::min(kLargestPiece, size - done);
-        bytes.resize(static_cast<size_t>(done) + static_cast<size_t>(wanted));
+        const size_t needed = static_cast<size_t>(done) + static_cast<size_t>(wanted);
+        if (bytes.size() < needed)
+            bytes.resize(needed);
         int32 read = 0;
         if (stream.read(bytes.data() + done, wanted, &read) != kResultOk || read <= 0 || read > wanted)
-            return std::nullopt;
-        bytes.resize(static_cast<size_t>(done) + static_cast<size_t>(read));
+            return false;
+        done += read;
     }
-    return bytes;
+    bytes.resize(static_cast<size_t>(size));  // shrinking keeps the memory
+    return true;
 }
 
 }  // namespace
@@ -63,13 +66,13 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    std::optional<std::vector<uint8_t>> blob = getPluginState();
-    if (!blob)
+    std::lock_guard<std::mutex> hold(savedStateMutex_);
+    if (!getPluginState(savedState_))
         return kResultFalse;
     // The payload size is bounded well below 2 GiB, so the whole blob fits one write.
-    const int32 size = static_cast<int32>(blob->size());
+    const int32 size = static_cast<int32>(savedState_.size());
     int32 written = 0;
-    if (state->write(blob->data(), size, &written) != kResultOk)
+    if (state->write(savedState_.data(), size, &written) != kResultOk)
         return kResultFalse;
     return written == size ? kResultOk : kResultFalse;
 }
@@ -91,11 +94,10 @@ tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
     if (*remaining > std::numeric_limits<int32_t>::max())
         return kResultFalse;
 
-    const std::optional<std::vector<uint8_t>> bytes = ReadRemaining(*state, static_cast<int32>(*remaining));
-    if (!bytes)
+    if (!ReadRemaining(*state, static_cast<int32>(*remaining), restoredState_))
         return kResultFalse;
-    const std::optional<StateByteRange> chosen = SelectStateBytes(bytes->data(), bytes->size());
+    const std::optional<StateByteRange> chosen = SelectStateBytes(restoredState_.data(), restoredState_.size());
     if (!chosen)
         return kResultFalse;
-    return setPluginState(bytes->data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
+    return setPluginState(restoredState_.data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
 }
