@@ -23,6 +23,12 @@ double TicksToNs(int64_t ticks)
     return static_cast<double>(ticks) * nsPerTick;
 }
 
+void LoadHostSystemLibraries()
+{
+    for (const wchar_t* library : {L"user32.dll", L"gdi32.dll", L"ole32.dll", L"advapi32.dll", L"version.dll"})
+        LoadLibraryW(library);
+}
+
 std::wstring BenchCorePath() { return TestProgramDirectory() + L"bench_core.dll"; }
 std::wstring BenchModulePath() { return TestProgramDirectory() + L"QvBench.vst3"; }
 

@@ -32,6 +32,10 @@ private:
     HMODULE module_;
 };
 
+// Loads, for the life of the program, the system libraries every host has loaded before it scans
+// (a host is a windowed program): a scan then costs what it costs in a host.
+void LoadHostSystemLibraries();
+
 // Paths beside the program: the core, and the module primed for it (made by PrimeBenchModule).
 std::wstring BenchCorePath();
 std::wstring BenchModulePath();

@@ -88,6 +88,7 @@ int main(int argc, char** argv)
     std::vector<std::vector<std::string>> targets;
 
     // Scan first: nothing of the module or the core may be loaded yet.
+    LoadHostSystemLibraries();
     ScanFigures scan;
     if (!MeasureScan(kScanRounds, &scan, &error))
         return Fail("scan: " + error);
