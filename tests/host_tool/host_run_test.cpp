@@ -50,6 +50,8 @@ CoreDescription EffectDescription()
     description.setInt32(DescriptionField::SeparateController, 1);
     description.setInt32(DescriptionField::StereoLayout, 1);
     description.setInt32(DescriptionField::EffectTakesMidi, 1);
+    description.setInt32(DescriptionField::DefaultEditorWidth, 320);
+    description.setInt32(DescriptionField::DefaultEditorHeight, 200);
     return description;
 }
 
@@ -251,6 +253,23 @@ TEST_F(HostRun, RefusesBadFilesAndArgumentsWithAReasonAndANonzeroExit)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.reason << "\n" << run.err;
         EXPECT_TRUE(Contains(run.err, c.reason)) << c.reason << "\n" << run.err;
     }
+}
+
+TEST_F(HostRun, EditorOpensTheViewAtItsSizeAndSavesAScreenshot)
+{
+    const ToolRun run = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "editor: 320 x 200")) << run.out;
+    // The core was asked to build its interface in the window.
+    EXPECT_GE(core.control().callCount(CoreOpcode::EditorRequest), 1);
+    const Parsed<std::vector<uint8_t>> image = ReadFileBytes(file("shot.bmp"));
+    ASSERT_TRUE(image.ok()) << image.error;
+    ASSERT_EQ(image.value->size(), 54u + 320u * 200u * 4u);
+    EXPECT_EQ((*image.value)[0], 'B');
+
+    const ToolRun png = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.gif")});
+    EXPECT_EQ(png.exitCode, 1);
+    EXPECT_TRUE(Contains(png.err, "written as BMP")) << png.err;
 }
 
 TEST_F(HostRun, ModuleWithoutFactoryIsReported)

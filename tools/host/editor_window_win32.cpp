@@ -89,17 +89,21 @@ bool EditorWindow::resizeClient(int width, int height)
 bool EditorWindow::pump(std::optional<double> seconds)
 {
     const ULONGLONG deadline = seconds ? GetTickCount64() + static_cast<ULONGLONG>(*seconds * 1000) : 0;
+    // One message at a time with the clock checked between them: a view that keeps its window
+    // invalid sends paint messages without end.
     while (!closeRequested_) {
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        const bool got = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        if (got) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
         const ULONGLONG now = GetTickCount64();
         if (seconds && now >= deadline)
             break;
-        const DWORD wait = seconds ? static_cast<DWORD>(deadline - now) : INFINITE;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+        if (!got)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, seconds ? static_cast<DWORD>(deadline - now) : INFINITE,
+                                      QS_ALLINPUT);
     }
     return !closeRequested_;
 }

@@ -72,6 +72,14 @@ Parsed<double> ParameterCatalog::normalizedValue(const ParameterEntry& parameter
             kResultOk &&
         read >= 0 && read <= 1)
         return Result::Success(read);
+    // Plug-ins that do not read texts back still name their steps: a list entry is found by name.
+    constexpr int32 kMostStepsSearched = 1024;
+    if (parameter.stepCount > 0 && parameter.stepCount <= kMostStepsSearched)
+        for (int32 step = 0; step <= parameter.stepCount; ++step) {
+            const double normalized = static_cast<double>(step) / parameter.stepCount;
+            if (SameIgnoringCase(valueText(parameter, normalized), text))
+                return Result::Success(normalized);
+        }
     if (const std::optional<double> plain = LeadingNumber(text))
         return Result::Success(std::clamp(controller_->plainParamToNormalized(parameter.id, *plain), 0.0, 1.0));
     return Result::Failure("'" + text + "' is not a value of '" + parameter.title +

@@ -27,8 +27,8 @@ public:
     const std::vector<ParameterEntry>& entries() const { return entries_; }
     // By exact title, then by title or short title ignoring case, then by id.
     Parsed<ParameterEntry> find(const std::string& titleOrId) const;
-    // A bare number in 0..1 is normalized; anything else goes to the plug-in's text reading, and a
-    // number it does not read is taken as a plain value.
+    // A bare number in 0..1 is normalized; anything else goes to the plug-in's text reading, then
+    // to the names of a stepped parameter's steps; a number still unread is taken as a plain value.
     Parsed<double> normalizedValue(const ParameterEntry& parameter, const std::string& text) const;
     // The plug-in's text for a normalized value ("" when it gives none).
     std::string valueText(const ParameterEntry& parameter, double normalized) const;
