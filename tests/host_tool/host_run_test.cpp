@@ -267,9 +267,15 @@ TEST_F(HostRun, EditorOpensTheViewAtItsSizeAndSavesAScreenshot)
     ASSERT_EQ(image.value->size(), 54u + 320u * 200u * 4u);
     EXPECT_EQ((*image.value)[0], 'B');
 
-    const ToolRun png = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.gif")});
-    EXPECT_EQ(png.exitCode, 1);
-    EXPECT_TRUE(Contains(png.err, "written as BMP")) << png.err;
+    const ToolRun png = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.PNG")});
+    ASSERT_EQ(png.exitCode, 0) << png.err;
+    const Parsed<std::vector<uint8_t>> pngImage = ReadFileBytes(file("shot.PNG"));
+    ASSERT_TRUE(pngImage.ok()) << pngImage.error;
+    EXPECT_EQ(std::string(pngImage.value->begin() + 1, pngImage.value->begin() + 4), "PNG");
+
+    const ToolRun gif = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.gif")});
+    EXPECT_EQ(gif.exitCode, 1);
+    EXPECT_TRUE(Contains(gif.err, "written as BMP or PNG")) << gif.err;
 }
 
 TEST_F(HostRun, ModuleWithoutFactoryIsReported)

@@ -13,7 +13,7 @@ const char kUsage[] =
     "  qvhost state save <module> <file>\n"
     "  qvhost state load <module> <file> [--out out.wav render options]\n"
     "  qvhost state roundtrip <module>\n"
-    "  qvhost editor <module> [--screenshot out.bmp] [--seconds S]\n"
+    "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
     "render options:\n"
     "  --in in.wav            input (PCM 16/24/32 or float32, mono or stereo)\n"
     "  --out out.wav          output\n"

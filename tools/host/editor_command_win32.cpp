@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <cctype>
+
 #include "bmp_image.h"
 #include "commands.h"
 #include "editor_window.h"
 #include "file_bytes.h"
 #include "loaded_plugin.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "png_image.h"
 
 namespace HostTool {
 
@@ -67,16 +71,27 @@ private:
     bool attached_ = false;
 };
 
+bool EndsWith(const std::string& text, const char* lowerSuffix)
+{
+    const std::string suffix(lowerSuffix);
+    if (text.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 std::string SaveScreenshot(const EditorWindow& window, const std::string& path)
 {
-    if (path.size() < 4 || (path.compare(path.size() - 4, 4, ".bmp") != 0 && path.compare(path.size() - 4, 4, ".BMP") != 0))
-        return "screenshots are written as BMP: give a file name ending in .bmp";
+    const bool png = EndsWith(path, ".png");
+    if (!png && !EndsWith(path, ".bmp"))
+        return "screenshots are written as BMP or PNG: give a file name ending in .bmp or .png";
     int width = 0;
     int height = 0;
     const Parsed<std::vector<uint32_t>> pixels = window.capture(width, height);
     if (!pixels.ok())
         return pixels.error;
-    const Parsed<std::vector<uint8_t>> image = EncodeBmp(width, height, *pixels.value);
+    const Parsed<std::vector<uint8_t>> image =
+        png ? EncodePng(width, height, *pixels.value) : EncodeBmp(width, height, *pixels.value);
     return image.ok() ? WriteFileBytes(path, *image.value) : image.error;
 }
 
