@@ -32,11 +32,7 @@ DemoCore::DemoCore(const DemoCoreIdentity& identity, ParameterSet parameters, co
 {
 }
 
-DemoCore::~DemoCore()
-{
-    std::lock_guard<std::mutex> guard(panelMutex_);
-    panel_.reset();
-}
+DemoCore::~DemoCore() { replacePanel(nullptr); }
 
 int32_t DemoCore::handle(CoreOpcode opcode, uint32_t arg, void* data)
 {
@@ -184,23 +180,35 @@ void DemoCore::loadRawState(RawStateRecord& record)
 
 void DemoCore::editorRequest(EditorRequestRecord& record)
 {
-    std::lock_guard<std::mutex> guard(panelMutex_);
+    // Making and destroying windows sends messages that the hook's window hands back to the core
+    // as requests on this same thread, so the lock guards only the pointer, never window work.
     switch (static_cast<EditorRequestKind>(record.kind)) {
     case EditorRequestKind::Open:
-        panel_.reset();
+        replacePanel(nullptr);
         if (record.childWindow != nullptr)
-            panel_ = ParameterPanel::Open(record.childWindow, identity_.title, parameters_,
-                                          [this](ParameterGesture gesture, int32_t index, float plain) {
-                                              editFromPanel(gesture, index, plain);
-                                          });
+            replacePanel(ParameterPanel::Open(record.childWindow, identity_.title, parameters_,
+                                              [this](ParameterGesture gesture, int32_t index, float plain) {
+                                                  editFromPanel(gesture, index, plain);
+                                              }));
         break;
-    case EditorRequestKind::SizeChanged:
+    case EditorRequestKind::SizeChanged: {
+        std::lock_guard<std::mutex> guard(panelMutex_);
         record.coreWindow = panel_ ? panel_->window() : nullptr;
         break;
+    }
     case EditorRequestKind::Close:
-        panel_.reset();
+        replacePanel(nullptr);
         break;
     default:
         break;  // the panel has a fixed size and handles its own window messages
     }
+}
+
+void DemoCore::replacePanel(std::unique_ptr<ParameterPanel> panel)
+{
+    {
+        std::lock_guard<std::mutex> guard(panelMutex_);
+        panel_.swap(panel);
+    }
+    panel.reset();  // the old panel's windows go outside the lock
 }

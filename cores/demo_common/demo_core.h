@@ -57,6 +57,8 @@ private:
     void transferState(StateTransferRecord& record);
     void loadRawState(RawStateRecord& record);
     void editorRequest(EditorRequestRecord& record);
+    // Installs panel and destroys the one it replaces, outside the panel lock.
+    void replacePanel(std::unique_ptr<ParameterPanel> panel);
 
     DemoCoreIdentity identity_;
     ParameterSet parameters_;

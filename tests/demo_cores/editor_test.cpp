@@ -171,6 +171,51 @@ TEST_F(EffectEditor, CloseRequestDestroysTheWindow)
     EXPECT_EQ(coreWindow(), nullptr);
 }
 
+// The hook's window hands every message it receives back to the core, also while the core is
+// building or tearing down its panel inside it.
+DemoCoreHost* forwardingCore = nullptr;
+
+LRESULT CALLBACK ForwardingWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second)
+{
+    if (forwardingCore != nullptr) {
+        EditorRequestRecord forwarded{};
+        forwarded.kind = static_cast<int32_t>(EditorRequestKind::WindowMessage);
+        forwarded.message = static_cast<int32_t>(message);
+        forwarded.messageParam1 = static_cast<int32_t>(first);
+        forwarded.messageParam2 = static_cast<int32_t>(second);
+        forwardingCore->call(CoreOpcode::EditorRequest, &forwarded);
+    }
+    return DefWindowProcW(window, message, first, second);
+}
+
+TEST(EffectEditorInForwardingWindow, OpensAndClosesWhileItsMessagesComeBack)
+{
+    DemoCoreHost effect(kDemoEffectFile);
+    ASSERT_TRUE(effect.opened());
+    WNDCLASSEXW windowClass{sizeof windowClass};
+    windowClass.lpfnWndProc = ForwardingWindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"DemoCoreForwardingHost";
+    RegisterClassExW(&windowClass);
+    OwnedWindow parent{CreateWindowExW(0, windowClass.lpszClassName, L"host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                       nullptr, nullptr, windowClass.hInstance, nullptr)};
+    ASSERT_TRUE(parent);
+    forwardingCore = &effect;
+    EditorRequestRecord request{};
+    request.kind = static_cast<int32_t>(EditorRequestKind::Open);
+    request.childWindow = parent.get();
+    effect.call(CoreOpcode::EditorRequest, &request);
+    request.kind = static_cast<int32_t>(EditorRequestKind::SizeChanged);
+    effect.call(CoreOpcode::EditorRequest, &request);
+    const auto panel = static_cast<HWND>(request.coreWindow);
+    ASSERT_TRUE(IsWindow(panel));
+    PumpMessages();
+    request.kind = static_cast<int32_t>(EditorRequestKind::Close);
+    effect.call(CoreOpcode::EditorRequest, &request);  // returns only if no request waits on another
+    forwardingCore = nullptr;
+    EXPECT_FALSE(IsWindow(panel));
+}
+
 TEST(SynthEditor, OpensAndClosesInTheHooksWindow)
 {
     DemoCoreHost synth(kDemoSynthFile);
