@@ -1,7 +1,8 @@
 #include "entry/ara_factory.h"
 
 #include <array>
-#include <mutex>
+
+#include "util/once.h"
 
 using namespace Steinberg;
 
@@ -24,7 +25,7 @@ void SetAraDescriptionSource(AraDescriptionSource source) { Source() = std::move
 
 const void* SharedAraFactoryDescription()
 {
-    static std::once_flag filled;
+    static Util::OnceFlag filled;
     static AraFactoryBlock block;
     static std::shared_ptr<const void> coreKeptLoaded;
 
@@ -34,7 +35,7 @@ const void* SharedAraFactoryDescription()
     const CachedCoreDescription entry = source.describe();
     if (!entry.isValid() || !entry.description.offersAra())
         return nullptr;
-    std::call_once(filled, [&] {
+    Util::CallOnce(filled, [&] {
         if (source.retainCore)
             coreKeptLoaded = source.retainCore();
         block.bytes = entry.description.araFactoryDescription();

@@ -14,6 +14,7 @@
 #include "util/config_file.h"
 #include "util/file.h"
 #include "util/module_directory.h"
+#include "util/mutex.h"
 #include "util/utf.h"
 
 namespace {
@@ -111,9 +112,9 @@ HmoduleWithLoadedCore::HmoduleWithLoadedCore(LoadedLibrary module, CoreCallbackF
 CoreHandle ObtainCoreHandle(const CoreLocation& location)
 {
     // Held through the whole load, messages included: a second thread waits for the first.
-    static std::mutex mutex;
+    static Util::Mutex mutex;
     static std::weak_ptr<const HmoduleWithLoadedCore> current;
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<Util::Mutex> lock(mutex);
     if (CoreHandle live = current.lock())
         return live;
     CoreHandle loaded = LoadCore(location);

@@ -10,6 +10,7 @@
 #include "hook/protocol/core_opcodes.h"
 #include "hook/protocol/text_field.h"
 #include "hook/short_name.h"
+#include "util/mutex.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ void Describe(int32_t formatCode, CachedCoreDescription& entry)
 
 const CachedCoreDescription& DescribeCore(int32_t formatCode)
 {
-    static std::mutex lock;
+    static Util::Mutex lock;
     static std::map<int32_t, std::unique_ptr<CachedCoreDescription>> entries;
 
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<Util::Mutex> guard(lock);
     auto found = entries.find(formatCode);
     if (found != entries.end())
         return *found->second;

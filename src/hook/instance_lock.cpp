@@ -3,33 +3,37 @@
 #include <cstdlib>
 #include <limits>
 
+#include "hook/thread_number.h"
+
 void InstanceLock::lock()
 {
-    mutex_.lock();
+    const int32_t self = CurrentThreadNumber();
+    if (owner_.load() != self) {
+        mutex_.lock();
+        owner_.store(self);
+    }
     // Overflowing the depth would break the release-all bookkeeping: fatal, like a failed lock.
     if (depth_ == std::numeric_limits<int32_t>::max()) {
         std::abort();
     }
-    owner_.exchange(std::this_thread::get_id());
     ++depth_;
 }
 
 void InstanceLock::unlock()
 {
     if (--depth_ == 0) {
-        owner_.exchange(std::thread::id());
+        owner_.store(kNoOwner);
+        mutex_.unlock();
     }
-    mutex_.unlock();
 }
 
 int32_t InstanceLock::depthHeldByThisThread() const
 {
-    // An unheld lock (the audio thread's every core call) needs no identity of the caller: asking
-    // for it costs a thread-local lookup in the runtime on every call.
-    const std::thread::id owner = owner_.load();
-    if (owner == std::thread::id())
+    // An unheld lock (the audio thread's every core call) needs no identity of the caller.
+    const int32_t owner = owner_.load();
+    if (owner == kNoOwner)
         return 0;
-    return owner == std::this_thread::get_id() ? depth_ : 0;
+    return owner == CurrentThreadNumber() ? depth_ : 0;
 }
 
 int32_t InstanceLock::releaseAllHeldByThisThread()

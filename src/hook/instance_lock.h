@@ -1,10 +1,13 @@
 #pragma once
 // A hook instance's lock: recursive, with its owner and depth kept beside the mutex so that a
 // thread can let go of every level it holds around a core call and take them all back after.
+// Threads are told apart by their system number, and the mutex is the module's own slim lock:
+// neither makes the thread library create a record of the calling thread (which would stay
+// behind when the module unloads), and the lock has nothing to free when the instance goes.
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+
+#include "util/mutex.h"
 
 class InstanceLock {
 public:
@@ -20,8 +23,10 @@ public:
     void reacquire(int32_t depth);
 
 private:
-    std::recursive_mutex mutex_;
+    static constexpr int32_t kNoOwner = 0;  // no system thread has number 0
+
+    Util::Mutex mutex_;
     // Compared with the calling thread without holding the mutex, hence atomic.
-    std::atomic<std::thread::id> owner_{};
+    std::atomic<int32_t> owner_{kNoOwner};
     int32_t depth_ = 0;  // written only by the owner
 };

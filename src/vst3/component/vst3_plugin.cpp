@@ -82,7 +82,7 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     recognizeHost(context);
     addMainBuses(SurroundAllowed(description_, hostKind_));
     addAuxiliaryInputs();
-    std::call_once(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
+    Util::CallOnce(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
     return kResultOk;
 }
 

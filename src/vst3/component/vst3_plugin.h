@@ -15,6 +15,8 @@
 #include "sdk/ara/ara_interfaces.h"
 #include "sdk/nks/nks_interfaces.h"
 #include "sdk/vst/audio_effect.h"
+#include "util/mutex.h"
+#include "util/once.h"
 #include "vst3/component/controller_event.h"
 #include "vst3/component/edit_controller_link.h"
 #include "vst3/component/host_kind.h"
@@ -117,7 +119,7 @@ private:
     bool restoringState_ = false;  // under the instance lock
     // The last state written and the last read, kept for their memory: a host saves and restores
     // often, and fresh pages for every state cost far more than copying it.
-    std::mutex savedStateMutex_;  // getState takes no instance lock
+    Util::Mutex savedStateMutex_;  // getState takes no instance lock
     std::vector<uint8_t> savedState_;     // under savedStateMutex_
     std::vector<uint8_t> restoredState_;  // under the instance lock
     std::atomic<bool> hostOffersExtension_{false};
@@ -126,7 +128,7 @@ private:
     std::shared_ptr<void> instanceMutex_;  // the named mutex; null when it could not be made
     bool araOffered_ = false;
     std::atomic<bool> araBound_{false};
-    std::once_flag coreInitialized_;
+    Util::OnceFlag coreInitialized_;
 
     // The side-chain as the core sees it: the host's pointers, with channel 0 replaced by a mono
     // mix in a buffer of the component's own when the core wants one channel. Sized at setup.

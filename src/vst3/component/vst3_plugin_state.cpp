@@ -66,7 +66,7 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    std::lock_guard<std::mutex> hold(savedStateMutex_);
+    std::lock_guard<Util::Mutex> hold(savedStateMutex_);
     if (!getPluginState(savedState_))
         return kResultFalse;
     // The payload size is bounded well below 2 GiB, so the whole blob fits one write.
