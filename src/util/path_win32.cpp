@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <climits>
 #include <cwchar>
 #include <direct.h>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "util/module_directory.h"
@@ -56,18 +58,35 @@ size_t UncServerLength(std::string_view path)
     return end == std::string_view::npos ? path.size() : end;
 }
 
-// u8path refuses bytes that are not UTF-8 (by throwing), which leaves the path as given.
+// The wide form of UTF-8 bytes; nothing when they are not UTF-8. Converted here rather than by
+// the path class, whose conversion facets make the thread library create a record of the
+// calling thread that stays behind when the module unloads.
+std::optional<std::wstring> StrictUtf16(std::string_view utf8)
+{
+    if (utf8.empty())
+        return std::wstring();
+    if (utf8.size() > INT_MAX)
+        return std::nullopt;
+    const int length = static_cast<int>(utf8.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), needed) != needed)
+        return std::nullopt;
+    return wide;
+}
+
+// Bytes that are not UTF-8 leave the path as given.
 std::string LexicallyNormal(std::string_view path)
 {
     const size_t serverLength = UncServerLength(path);
-    const std::string_view rest = path.substr(serverLength);
-    try {
-        const std::string normal = std::filesystem::u8path(rest.begin(), rest.end()).lexically_normal().u8string();
-        const std::string server = serverLength == 0 ? "" : "//" + std::string(path.substr(2, serverLength - 2));
-        return server + ReplaceAll(normal, "\\", "/");
-    } catch (const std::exception&) {
+    const std::optional<std::wstring> rest = StrictUtf16(path.substr(serverLength));
+    if (!rest)
         return std::string(path);
-    }
+    const std::string normal = ToUtf8(std::filesystem::path(*rest).lexically_normal().c_str());
+    const std::string server = serverLength == 0 ? "" : "//" + std::string(path.substr(2, serverLength - 2));
+    return server + ReplaceAll(normal, "\\", "/");
 }
 
 }  // namespace
