@@ -1,12 +1,14 @@
 // The module loaded and unloaded a thousand times, the way a host scans and rescans it: load,
-// factory, one component created, initialized and released, factory released, unload. The
-// process's private bytes and handle count stay flat after the first tenth of the cycles.
+// factory, one component created, initialized and released, factory released, unload. After the
+// first tenth of the cycles the process's handle count stays flat, and its private bytes grow no
+// faster than with a DLL that holds nothing but resources, loaded and unloaded as often.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "hook/protocol/core_description.h"
@@ -30,16 +32,55 @@ int Cycles()
     const int cycles = text ? std::atoi(text) : 0;
     return cycles >= 10 ? cycles : 1000;
 }
-// What one load and unload of any module built with this toolchain keeps, measured under Wine:
-// the first guarded local static of the module makes the statically linked C++ runtime create
-// its guard mutex and condition (two semaphores) and the thread library a record of the loading
-// thread (a thread handle and an event). The runtime never frees them, and they stay when the
-// module goes. Anything the module's own code kept would come on top of these.
-constexpr unsigned long kToolchainHandlesPerLoad = 4;
-constexpr size_t kToolchainBytesPerLoad = size_t{80} << 10;
-// What the system itself keeps growing for a while (loader and heap bookkeeping).
-constexpr size_t kPrivateBytesAllowance = size_t{4} << 20;
+// Handles the system may still open after the settling cycles (none of them per cycle).
 constexpr unsigned long kHandleAllowance = 8;
+// What a cycle of the module may cost beyond a cycle of the resource-only DLL: heap bookkeeping
+// of the system, far below what any object kept per load or per instance would cost.
+constexpr size_t kBytesPerCycleMargin = size_t{4} << 10;
+
+struct CycleFigures {
+    ProcessFigures settled;  // after the first tenth of the cycles
+    ProcessFigures last;
+
+    size_t bytesGrown() const { return last.privateBytes > settled.privateBytes ? last.privateBytes - settled.privateBytes : 0; }
+};
+
+// Runs cycle the given number of times; false, with the cycle and step in *failed, when one fails.
+bool MeasureCycles(int cycles, const std::function<bool(std::string*)>& cycle, CycleFigures* figures,
+                   std::string* failed)
+{
+    for (int number = 1; number <= cycles; ++number) {
+        if (!cycle(failed))
+            return *failed = "cycle " + std::to_string(number) + ": " + *failed, false;
+        if (number == cycles / 10)
+            figures->settled = CurrentProcessFigures();
+    }
+    figures->last = CurrentProcessFigures();
+    return true;
+}
+
+// The baseline: a DLL without code, loaded and unloaded.
+bool LoadAndUnload(const std::wstring& path, std::string* failed)
+{
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (!module)
+        return *failed = "LoadLibraryW", false;
+    if (!FreeLibrary(module))
+        return *failed = "FreeLibrary", false;
+    return true;
+}
+
+void Report(const char* name, const CycleFigures& figures, int cycles)
+{
+    std::printf("%s: after %d cycles %zu private bytes, %lu handles; after %d: %zu private bytes, %lu handles\n",
+                name, cycles / 10, figures.settled.privateBytes, figures.settled.handles, cycles,
+                figures.last.privateBytes, figures.last.handles);
+    const std::string prefix(name);
+    ::testing::Test::RecordProperty(prefix + "_private_bytes_settled", std::to_string(figures.settled.privateBytes));
+    ::testing::Test::RecordProperty(prefix + "_private_bytes_last", std::to_string(figures.last.privateBytes));
+    ::testing::Test::RecordProperty(prefix + "_handles_settled", std::to_string(figures.settled.handles));
+    ::testing::Test::RecordProperty(prefix + "_handles_last", std::to_string(figures.last.handles));
+}
 
 // One scan of the module; false, with the step in *failed, when a step does not work.
 bool LoadUseAndUnload(const std::wstring& path, Vst::HostApplication& host, std::string* failed)
@@ -94,31 +135,36 @@ TEST(ModuleCycles, RepeatedLoadsAndUnloadsKeepMemoryAndHandlesFlat)
                                 &error))
         << error;
 
-    Vst::HostApplication host;
     const int cycles = Cycles();
-    const int settlingCycles = cycles / 10;
-    ProcessFigures settled{};
-    for (int cycle = 1; cycle <= cycles; ++cycle) {
-        std::string failed;
-        ASSERT_TRUE(LoadUseAndUnload(path, host, &failed)) << "cycle " << cycle << ": " << failed;
-        if (cycle == settlingCycles)
-            settled = CurrentProcessFigures();
-    }
-    const ProcessFigures last = CurrentProcessFigures();
-    DeleteFileW(path.c_str());
+    CycleFigures plain{};
+    const std::wstring plainPath = TestProgramDirectory() + L"module_cycles_plain.dll";
+    ASSERT_TRUE(MeasureCycles(cycles, [&](std::string* failed) { return LoadAndUnload(plainPath, failed); }, &plain,
+                              &error))
+        << error;
 
-    std::printf("after %d cycles: %zu private bytes, %lu handles; after %d: %zu private bytes, %lu handles\n",
-                settlingCycles, settled.privateBytes, settled.handles, cycles, last.privateBytes, last.handles);
-    RecordProperty("private_bytes_settled", std::to_string(settled.privateBytes));
-    RecordProperty("private_bytes_last", std::to_string(last.privateBytes));
-    RecordProperty("handles_settled", std::to_string(settled.handles));
-    RecordProperty("handles_last", std::to_string(last.handles));
-    ASSERT_TRUE(settled.known && last.known);
-    EXPECT_GT(last.privateBytes, 0u);
-    EXPECT_GT(last.handles, 0u);
-    const size_t measuredCycles = static_cast<size_t>(cycles - settlingCycles);
-    EXPECT_LE(last.privateBytes, settled.privateBytes + kPrivateBytesAllowance + measuredCycles * kToolchainBytesPerLoad);
-    EXPECT_LE(last.handles, settled.handles + kHandleAllowance + measuredCycles * kToolchainHandlesPerLoad);
+    Vst::HostApplication host;
+    CycleFigures module{};
+    const bool cycled = MeasureCycles(
+        cycles,
+        [&](std::string* failed) {
+            // The test core keeps a journal of every call: emptied, so that only the module counts.
+            core.control().clearJournal();
+            return LoadUseAndUnload(path, host, failed);
+        },
+        &module, &error);
+    DeleteFileW(path.c_str());
+    ASSERT_TRUE(cycled) << error;
+
+    Report("plain", plain, cycles);
+    Report("module", module, cycles);
+    ASSERT_TRUE(plain.settled.known && plain.last.known && module.settled.known && module.last.known);
+    EXPECT_GT(module.last.privateBytes, 0u);
+    EXPECT_GT(module.last.handles, 0u);
+    const size_t measuredCycles = static_cast<size_t>(cycles - cycles / 10);
+    EXPECT_LE(module.bytesGrown(), plain.bytesGrown() + measuredCycles * kBytesPerCycleMargin)
+        << "per cycle: module " << module.bytesGrown() / measuredCycles << " bytes, plain DLL "
+        << plain.bytesGrown() / measuredCycles << " bytes";
+    EXPECT_LE(module.last.handles, module.settled.handles + kHandleAllowance);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
