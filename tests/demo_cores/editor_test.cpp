@@ -171,6 +171,25 @@ TEST_F(EffectEditor, CloseRequestDestroysTheWindow)
     EXPECT_EQ(coreWindow(), nullptr);
 }
 
+// Opens the core's panel in parent and returns the window the core hands back as its own.
+HWND OpenPanel(DemoCoreHost& core, HWND parent)
+{
+    EditorRequestRecord request{};
+    request.kind = static_cast<int32_t>(EditorRequestKind::Open);
+    request.childWindow = parent;
+    core.call(CoreOpcode::EditorRequest, &request);
+    request.kind = static_cast<int32_t>(EditorRequestKind::SizeChanged);
+    core.call(CoreOpcode::EditorRequest, &request);
+    return static_cast<HWND>(request.coreWindow);
+}
+
+void ClosePanel(DemoCoreHost& core)
+{
+    EditorRequestRecord request{};
+    request.kind = static_cast<int32_t>(EditorRequestKind::Close);
+    core.call(CoreOpcode::EditorRequest, &request);
+}
+
 // The hook's window hands every message it receives back to the core, also while the core is
 // building or tearing down its panel inside it.
 DemoCoreHost* forwardingCore = nullptr;
@@ -201,17 +220,10 @@ TEST(EffectEditorInForwardingWindow, OpensAndClosesWhileItsMessagesComeBack)
                                        nullptr, nullptr, windowClass.hInstance, nullptr)};
     ASSERT_TRUE(parent);
     forwardingCore = &effect;
-    EditorRequestRecord request{};
-    request.kind = static_cast<int32_t>(EditorRequestKind::Open);
-    request.childWindow = parent.get();
-    effect.call(CoreOpcode::EditorRequest, &request);
-    request.kind = static_cast<int32_t>(EditorRequestKind::SizeChanged);
-    effect.call(CoreOpcode::EditorRequest, &request);
-    const auto panel = static_cast<HWND>(request.coreWindow);
+    const HWND panel = OpenPanel(effect, parent.get());
     ASSERT_TRUE(IsWindow(panel));
     PumpMessages();
-    request.kind = static_cast<int32_t>(EditorRequestKind::Close);
-    effect.call(CoreOpcode::EditorRequest, &request);  // returns only if no request waits on another
+    ClosePanel(effect);  // returns only if no request waits on another
     forwardingCore = nullptr;
     EXPECT_FALSE(IsWindow(panel));
 }
@@ -223,17 +235,10 @@ TEST(SynthEditor, OpensAndClosesInTheHooksWindow)
     OwnedWindow parent{CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
                                        GetModuleHandleW(nullptr), nullptr)};
     ASSERT_TRUE(parent);
-    EditorRequestRecord request{};
-    request.kind = static_cast<int32_t>(EditorRequestKind::Open);
-    request.childWindow = parent.get();
-    synth.call(CoreOpcode::EditorRequest, &request);
-    request.kind = static_cast<int32_t>(EditorRequestKind::SizeChanged);
-    synth.call(CoreOpcode::EditorRequest, &request);
-    const auto panel = static_cast<HWND>(request.coreWindow);
+    const HWND panel = OpenPanel(synth, parent.get());
     ASSERT_TRUE(IsWindow(panel));
     EXPECT_EQ(GetParent(panel), parent.get());
-    request.kind = static_cast<int32_t>(EditorRequestKind::Close);
-    synth.call(CoreOpcode::EditorRequest, &request);
+    ClosePanel(synth);
     EXPECT_FALSE(IsWindow(panel));
 }
 

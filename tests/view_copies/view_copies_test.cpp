@@ -16,6 +16,7 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "primed_module.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "support/host_window.h"
 #include "support/message_box_watcher.h"
 #include "test_core_client.h"
 
@@ -24,30 +25,6 @@ using namespace Steinberg;
 namespace {
 
 const std::wstring kClassPrefix = L"Qv_TestPlug_v258_f11_Window.";
-
-class HostWindow {
-public:
-    HostWindow()
-    {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QvCopiesTestHost";
-        RegisterClassExW(&windowClass);  // once per process; later attempts fail harmlessly
-        window_ = CreateWindowExW(0, L"QvCopiesTestHost", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~HostWindow() { DestroyWindow(window_); }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    HWND handle() const { return window_; }
-    HWND child() const { return GetWindow(window_, GW_CHILD); }
-
-private:
-    HWND window_;
-};
 
 // One plug-in instance of a loaded copy as a host builds it: component and controller from the
 // copy's factory, connected to each other, and the controller's view attached to a window.

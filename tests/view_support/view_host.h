@@ -12,6 +12,7 @@
 #include "entry/module_instance.h"
 #include "hook/protocol/editor_records.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "support/host_window.h"
 #include "vst3/view/vst3_editor.h"
 
 namespace ViewTest {
@@ -20,31 +21,7 @@ namespace ViewTest {
 // program the module is the program itself.
 inline void UseProgramAsModule() { SetModuleInstance(GetModuleHandleW(nullptr)); }
 
-// A visible top-level window of the test program, destroyed with its owner.
-class HostWindow {
-public:
-    HostWindow()
-    {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QvViewTestHost";
-        RegisterClassExW(&windowClass);  // once per process; later attempts fail harmlessly
-        window_ = CreateWindowExW(0, L"QvViewTestHost", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1200, 900,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~HostWindow() { DestroyWindow(window_); }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    HWND handle() const { return window_; }
-    // The view's child window: the host window's only child.
-    HWND child() const { return GetWindow(window_, GW_CHILD); }
-
-private:
-    HWND window_;
-};
+using ::HostWindow;
 
 // Records every resizeView the view asks of its host.
 class RecordingFrame : public Steinberg::FObject, public Steinberg::IPlugFrame {
