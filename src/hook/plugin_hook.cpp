@@ -60,7 +60,7 @@ PluginHook::PluginHook(float sampleRate, int32_t channelFormat, bool scanning)
         openDuration_ = stopwatch.ElapsedSeconds();
         monoAuxiliary_ = cachedDescription_->description.auxInputsAsOneChannel() ? 1 : 0;
     }
-    for (auto* events : {&stagingMidiWords_, &stagingMidiOffsets_, &midiWords_, &midiOffsets_}) {
+    for (auto* events : {&midiWords_, &midiOffsets_}) {
         events->reserve(kReservedMidiEvents);
     }
 }

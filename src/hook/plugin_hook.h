@@ -77,10 +77,17 @@ public:
 
     // MIDI for the next block; safe from any thread, never blocks.
     void enqueueHostMidiEvent(const HostMIDIEventInfo& event);
-    // The processing path's MIDI for the next block, in order, through a producer of its own:
-    // only from inside the component's process call (never two threads at once).
-    void enqueueProcessingMidi(const HostMIDIEventInfo* events, size_t count);
-    // One block: the queued MIDI in one HostMidiEvents request, then the audio. auxChannels holds
+    // Moves the MIDI queued from other threads into the block's MIDI; then the processing path
+    // adds its own events in order with addProcessingMidi. Both only from inside the component's
+    // process call (never two threads at once).
+    void collectQueuedMidi();
+    void addProcessingMidi(uint32_t word, uint32_t sampleOffset)
+    {
+        midiWords_.push_back(word);
+        midiOffsets_.push_back(sampleOffset);
+    }
+    // One block: the block's MIDI (with whatever is still queued) in one HostMidiEvents request,
+    // then the audio. auxChannels holds
     // auxChannelCount channel pointers (null when the host gave no auxiliary array). Returns the
     // core's answer to the process request. Allocates nothing once warmed up.
     int32_t process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount);
@@ -111,8 +118,6 @@ public:
     const CoreDescription* description() const;
 
 protected:
-    std::vector<uint32_t> stagingMidiWords_;
-    std::vector<uint32_t> stagingMidiOffsets_;
     uint8_t monoAuxiliary_ = 0;
 
     InstanceLock lock_;
@@ -120,6 +125,7 @@ protected:
     std::string hostName_;  // under lock_
     std::atomic<int32_t> uiThread_{0};
     std::atomic<int32_t> processingThread_{0};
+    // The block's MIDI, sent and emptied by process.
     std::vector<uint32_t> midiWords_;
     std::vector<uint32_t> midiOffsets_;
     int32_t formatCode_ = static_cast<int32_t>(PluginFormat::Vst3);
@@ -131,9 +137,7 @@ protected:
     std::vector<AuxiliaryBus> auxiliaryOutputs_;
     uint8_t active_ = 0;
     std::unique_ptr<TransportRecord> transport_;
-    LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;
-    // The processing path's producer: no lookup of the calling thread per enqueue.
-    moodycamel::ProducerToken processingProducer_{hostMidiQueue_};
+    LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;  // MIDI from threads other than the processing one
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;
     double openDuration_ = 0.0;
@@ -142,7 +146,7 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
-    void sendQueuedMidi();
+    void sendBlockMidi();
     void log(std::string_view line) { log(line.data(), line.size()); }
 
     // Null when the instance has no usable core: then nothing is ever sent.

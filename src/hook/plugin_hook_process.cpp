@@ -14,41 +14,32 @@ constexpr size_t kMidiDequeueChunk = 64;
 
 void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
 
-// GCC 12 warns of an overflow inside the queue library's explicit producer, on a block pointer
-// that the library checks before its use: a false positive.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-void PluginHook::enqueueProcessingMidi(const HostMIDIEventInfo* events, size_t count)
+void PluginHook::collectQueuedMidi()
 {
-    hostMidiQueue_.enqueue_bulk(processingProducer_, events, count);
-}
-#pragma GCC diagnostic pop
-
-void PluginHook::sendQueuedMidi()
-{
-    midiWords_.clear();
-    midiOffsets_.clear();
     HostMIDIEventInfo chunk[kMidiDequeueChunk];
     while (const size_t taken = hostMidiQueue_.try_dequeue_bulk(chunk, kMidiDequeueChunk)) {
-        for (size_t i = 0; i < taken; ++i) {
-            midiWords_.push_back(chunk[i].word);
-            midiOffsets_.push_back(chunk[i].sampleOffset);
-        }
+        for (size_t i = 0; i < taken; ++i)
+            addProcessingMidi(chunk[i].word, chunk[i].sampleOffset);
     }
-    if (midiWords_.empty() || midiWords_.size() != midiOffsets_.size())
-        return;
-    HostMidiEventsRecord record{};
-    record.count = static_cast<int32_t>(midiWords_.size());
-    record.words = midiWords_.data();
-    record.offsets = midiOffsets_.data();
-    callCore(CoreOpcode::HostMidiEvents, 0, &record);
+}
+
+void PluginHook::sendBlockMidi()
+{
+    if (!midiWords_.empty() && midiWords_.size() == midiOffsets_.size()) {
+        HostMidiEventsRecord record{};
+        record.count = static_cast<int32_t>(midiWords_.size());
+        record.words = midiWords_.data();
+        record.offsets = midiOffsets_.data();
+        callCore(CoreOpcode::HostMidiEvents, 0, &record);
+    }
     midiWords_.clear();
     midiOffsets_.clear();
 }
 
 int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount)
 {
-    sendQueuedMidi();
+    collectQueuedMidi();
+    sendBlockMidi();
 
     ProcessRecord record{};
     record.frameCount = frameCount;

@@ -1,5 +1,6 @@
 // An instrument with two auxiliary stereo outputs and no core parameters, so its parameters are
 // the 130 MIDI controller proxies: output slots, MIDI from host events and proxies, allocation.
+#include <thread>
 #include <vector>
 
 #include "component_support/component_harness.h"
@@ -158,6 +159,35 @@ TEST_F(InstrumentProcess, ProxiesChangedInABlockThatEndsEarlyWaitForTheNextBlock
     block.addOutput(2);
     ASSERT_EQ(component_->process(block.data()), kResultOk);
     EXPECT_EQ(MidiReceivedByCore(), (std::vector<std::pair<uint32_t, uint32_t>>{{0xB0017F00u, 0}}));
+}
+
+TEST_F(InstrumentProcess, MidiQueuedFromAnotherThreadComesFirstInTheBlocksOneRequest)
+{
+    std::thread other([this] {
+        component_->enqueueHostMidiEvent({0xB0017F00u, 4});
+        component_->enqueueHostMidiEvent({0xB0027F00u, 9});
+    });
+    other.join();
+    HostEventList events;
+    events.add(NoteOn(1, 60, 1.0f, 2));
+    events.add(NoteOn(0, 61, 1.0f, 0));
+    AudioBlock block(16);
+    block.addOutput(2);
+    ProcessData& data = block.data();
+    data.inputEvents = &events;
+    ASSERT_EQ(component_->process(data), kResultOk);
+
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{
+        {0xB0017F00u, 4}, {0xB0027F00u, 9}, {0x913C7F00u, 2}, {0x903D7F00u, 0}};
+    EXPECT_EQ(MidiReceivedByCore(), expected);
+    EXPECT_EQ(Core().callCount(CoreOpcode::HostMidiEvents), 1);
+
+    // Sent once: the next block carries no MIDI.
+    Core().clearJournal();
+    AudioBlock next(16);
+    next.addOutput(2);
+    ASSERT_EQ(component_->process(next.data()), kResultOk);
+    EXPECT_EQ(Core().callCount(CoreOpcode::HostMidiEvents), 0);
 }
 
 TEST_F(InstrumentProcess, ManyNotesInOneBlockArriveAllAndInOrder)

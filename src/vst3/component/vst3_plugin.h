@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "hook/lock_free_queue.h"
@@ -17,6 +18,7 @@
 #include "sdk/vst/audio_effect.h"
 #include "util/mutex.h"
 #include "util/once.h"
+#include "vst3/component/channel_order.h"
 #include "vst3/component/controller_event.h"
 #include "vst3/component/edit_controller_link.h"
 #include "vst3/component/host_kind.h"
@@ -103,12 +105,14 @@ private:
     void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized);
     void translateEvents(Steinberg::Vst::IEventList& events);
-    void moveStagedEventsToHook();
     void drainControllerEvents();
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);
     float** sideChainForCore(Steinberg::Vst::ProcessData& data, uint32_t& channelCount);
+    // The reorder of the current layout for a block of channelSlots channel pointers; made again
+    // only when the layout or the slot count changes.
+    const ChannelReorder& channelReorder(size_t channelSlots);
 
     const CoreDescription description_;  // the format-11 description, zero when there is none
     std::atomic<int32_t> latency_{0};
@@ -134,4 +138,8 @@ private:
     // mix in a buffer of the component's own when the core wants one channel. Sized at setup.
     std::vector<float> sideChainMix_;
     std::array<float*, 24> sideChainChannels_{};
+
+    ChannelReorder channelReorder_{ChannelOrders{}};
+    std::optional<int32_t> reorderedFormat_;  // the layout channelReorder_ was made for
+    size_t reorderedSlots_ = 0;
 };

@@ -115,6 +115,20 @@ float** VST3Plugin::sideChainForCore(ProcessData& data, uint32_t& channelCount)
     return sideChainChannels_.data();
 }
 
+const ChannelReorder& VST3Plugin::channelReorder(size_t channelSlots)
+{
+    const int32_t format = channelFormat();
+    if (reorderedFormat_ != format || reorderedSlots_ != channelSlots) {
+        ChannelOrders orders = ChannelOrdersOf(format);
+        if (orders.count > channelSlots)
+            orders = ChannelOrders{};
+        channelReorder_ = ChannelReorder(orders);
+        reorderedFormat_ = format;
+        reorderedSlots_ = channelSlots;
+    }
+    return channelReorder_;
+}
+
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 {
     setProcessingThread(CurrentThreadNumber());
@@ -172,16 +186,14 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     float** sideChain = sideChainForCore(data, sideChainChannelCount);
 
     if (takesMidi()) {
+        // Events from other threads first, then the block's own in the host's order.
+        collectQueuedMidi();
         if (data.inputEvents)
             translateEvents(*data.inputEvents);
         drainControllerEvents();
     }
 
-    ChannelOrders orders = ChannelOrdersOf(channelFormat());
-    if (orders.count > channelSlots)
-        orders = ChannelOrders{};
-    const ChannelReorder reorder(orders);
-    const CoreChannelOrderScope coreOrder(reorder, channels);
+    const CoreChannelOrderScope coreOrder(channelReorder(channelSlots), channels);
     PluginHook::process(data.numSamples, channels, sideChain, sideChainChannelCount);
     return kResultOk;
 }

@@ -1,7 +1,6 @@
 // Where parameter changes and MIDI go: host changes to the core or, for the MIDI controller
-// proxies, into MIDI; host events into the hook's MIDI queue; the core's edit gestures and
+// proxies, into MIDI; host events into the block's MIDI; the core's edit gestures and
 // latency changes to the host through the controller's component handler.
-#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -13,11 +12,8 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-// The hook reserves this many staging entries, so staging never grows on the audio thread.
-constexpr size_t kStagedMidiEventLimit = 1000;
-
-// Events handed to the hook's queue per bulk enqueue.
-constexpr size_t kMidiChunk = 64;
+// Controller events taken from their queue per bulk dequeue.
+constexpr size_t kControllerEventChunk = 64;
 
 }  // namespace
 
@@ -64,39 +60,17 @@ void VST3Plugin::translateEvents(IEventList& events)
         Event event{};
         if (events.getEvent(i, event) != kResultOk)
             continue;
-        const std::optional<uint32_t> word = HostEventWord(event);
-        if (!word)
-            continue;
-        stagingMidiWords_.push_back(*word);
-        stagingMidiOffsets_.push_back(static_cast<uint32_t>(event.sampleOffset));
-        if (stagingMidiWords_.size() >= kStagedMidiEventLimit)
-            moveStagedEventsToHook();
+        if (const std::optional<uint32_t> word = HostEventWord(event))
+            addProcessingMidi(*word, static_cast<uint32_t>(event.sampleOffset));
     }
-    moveStagedEventsToHook();
-}
-
-void VST3Plugin::moveStagedEventsToHook()
-{
-    const size_t count = std::min(stagingMidiWords_.size(), stagingMidiOffsets_.size());
-    HostMIDIEventInfo chunk[kMidiChunk];
-    for (size_t start = 0; start < count; start += kMidiChunk) {
-        const size_t size = std::min(kMidiChunk, count - start);
-        for (size_t i = 0; i < size; ++i)
-            chunk[i] = {stagingMidiWords_[start + i], stagingMidiOffsets_[start + i]};
-        enqueueProcessingMidi(chunk, size);
-    }
-    stagingMidiWords_.clear();
-    stagingMidiOffsets_.clear();
 }
 
 void VST3Plugin::drainControllerEvents()
 {
-    ControllerEvent taken[kMidiChunk];
-    HostMIDIEventInfo chunk[kMidiChunk];
-    while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kMidiChunk)) {
+    ControllerEvent taken[kControllerEventChunk];
+    while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kControllerEventChunk)) {
         for (size_t i = 0; i < size; ++i)
-            chunk[i] = {taken[i].word, static_cast<uint32_t>(taken[i].sampleOffset)};
-        enqueueProcessingMidi(chunk, size);
+            addProcessingMidi(taken[i].word, static_cast<uint32_t>(taken[i].sampleOffset));
     }
 }
 
