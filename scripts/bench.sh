@@ -3,7 +3,7 @@
 # under Wine and leaves its figures in bench/results (results.md, results.json).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
+build="${QV_BENCH_BUILD_DIR:-${QV_BUILD_DIR:-$root/build-bench}}"
 results="$root/bench/results"
 
 bash "$root/scripts/install-deps.sh"
