@@ -30,7 +30,7 @@ tresult PLUGIN_API VST3EditController::terminate()
     IPtr<IComponentHandler> handler;
     IPtr<IComponentHandler2> handler2;
     {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
+        std::lock_guard<Util::RecursiveMutex> guard(lock_);
         handler = owned(std::exchange(EditController::componentHandler, nullptr));
         handler2 = owned(std::exchange(EditController::componentHandler2, nullptr));
     }
@@ -41,7 +41,7 @@ tresult PLUGIN_API VST3EditController::setComponentHandler(IComponentHandler* ha
 {
     IPtr<IComponentHandler> previous;
     IPtr<IComponentHandler2> previous2;
-    std::lock_guard<std::recursive_mutex> guard(lock_);
+    std::lock_guard<Util::RecursiveMutex> guard(lock_);
     if (handler == EditController::componentHandler) {
         return kResultOk;
     }
@@ -61,7 +61,7 @@ tresult PLUGIN_API VST3EditController::setComponentHandler(IComponentHandler* ha
 
 IPtr<IComponentHandler> VST3EditController::componentHandler()
 {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
+    std::lock_guard<Util::RecursiveMutex> guard(lock_);
     return IPtr<IComponentHandler>(EditController::componentHandler);
 }
 
@@ -75,14 +75,14 @@ tresult PLUGIN_API VST3EditController::getUnitInfo(int32 unitIndex, UnitInfo& in
 
 IPtr<VST3Plugin> VST3EditController::component() const
 {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
+    std::lock_guard<Util::RecursiveMutex> guard(lock_);
     return component_;
 }
 
 void VST3EditController::replaceComponent(IPtr<VST3Plugin> component)
 {
     {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
+        std::lock_guard<Util::RecursiveMutex> guard(lock_);
         std::swap(component_, component);
     }
     // `component` now holds the previous one; its last release may close its core instance,
@@ -93,14 +93,14 @@ void VST3EditController::editorDestroyed(EditorView* view)
 {
     // A view released while still attached must not stay behind in the list: a later resize
     // would reach a view that is gone. Only addresses are compared; the view is mid-destruction.
-    std::lock_guard<std::recursive_mutex> guard(lock_);
+    std::lock_guard<Util::RecursiveMutex> guard(lock_);
     editors_.remove_if([view](VST3Editor* editor) { return static_cast<EditorView*>(editor) == view; });
 }
 
 void VST3EditController::editorAttached(EditorView* view)
 {
     if (auto* editor = dynamic_cast<VST3Editor*>(view)) {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
+        std::lock_guard<Util::RecursiveMutex> guard(lock_);
         editors_.push_back(editor);
     }
 }
@@ -108,7 +108,7 @@ void VST3EditController::editorAttached(EditorView* view)
 void VST3EditController::editorRemoved(EditorView* view)
 {
     if (auto* editor = dynamic_cast<VST3Editor*>(view)) {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
+        std::lock_guard<Util::RecursiveMutex> guard(lock_);
         const auto found = std::find(editors_.begin(), editors_.end(), editor);
         if (found != editors_.end()) {
             editors_.erase(found);
@@ -119,7 +119,7 @@ void VST3EditController::editorRemoved(EditorView* view)
 bool VST3EditController::resizeEditor(int32_t width, int32_t height)
 {
     // Held while the host frame is asked, so that the view cannot leave the list meanwhile.
-    std::lock_guard<std::recursive_mutex> guard(lock_);
+    std::lock_guard<Util::RecursiveMutex> guard(lock_);
     if (editors_.size() != 1) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "sdk/plugin_hooks/plugin_hooks_interfaces.h"
+#include "util/recursive_mutex.h"
 #include "vst3/component/edit_controller_link.h"
 
 class VST3Plugin;
@@ -91,7 +92,7 @@ private:
 
     // Guards the component pointer, both component handlers and the editor list. Never held
     // while the component's parameters, the core or the host's handler are called.
-    mutable std::recursive_mutex lock_;
+    mutable Util::RecursiveMutex lock_;
     // The attached views; not owned.
     std::list<VST3Editor*> editors_;
     Steinberg::IPtr<VST3Plugin> component_;
