@@ -133,12 +133,12 @@ HWND Win32ParameterPanel::addChild(const wchar_t* className, const std::wstring&
 
 void Win32ParameterPanel::addRow(int32_t index)
 {
-    const ParameterSpec& spec = parameters_.spec(index);
+    const ParameterDefinition& definition = parameters_.definition(index);
     const int top = kTitleHeight + index * kPanelRowHeight;
     const int32_t id = kPanelFirstControlId + index;
-    addChild(L"STATIC", Widen(spec.name), SS_LEFT, kMargin, top + 6, kLabelWidth, 20, 0);
+    addChild(L"STATIC", Widen(definition.name), SS_LEFT, kMargin, top + 6, kLabelWidth, 20, 0);
     HWND control = nullptr;
-    switch (spec.kind) {
+    switch (definition.kind) {
     case ParameterKind::Continuous:
         control = addChild(TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, kMargin + kLabelWidth, top,
                            kControlWidth, 28, id);
@@ -150,7 +150,7 @@ void Win32ParameterPanel::addRow(int32_t index)
     case ParameterKind::List:
         control = addChild(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kMargin + kLabelWidth,
                            top + 2, kControlWidth, 200, id);
-        for (const std::string& name : spec.valueNames)
+        for (const std::string& name : definition.valueNames)
             SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(name).c_str()));
         break;
     case ParameterKind::OnOff:
@@ -170,14 +170,14 @@ void Win32ParameterPanel::showValues()
         if (index == sliding_ || controls_[index] == nullptr)
             continue;  // the user's hand is on it
         const float plain = parameters_.value(index);
-        const ParameterSpec& spec = parameters_.spec(index);
-        switch (spec.kind) {
+        const ParameterDefinition& definition = parameters_.definition(index);
+        switch (definition.kind) {
         case ParameterKind::Continuous:
             SendMessageW(controls_[index], TBM_SETPOS, TRUE,
                          std::lround(parameters_.toNormalized(index, plain) * kPanelSliderSteps));
             break;
         case ParameterKind::List:
-            SendMessageW(controls_[index], CB_SETCURSEL, std::lround(plain - spec.minimum), 0);
+            SendMessageW(controls_[index], CB_SETCURSEL, std::lround(plain - definition.minimum), 0);
             break;
         case ParameterKind::OnOff:
             SendMessageW(controls_[index], BM_SETCHECK, plain >= 0.5f ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -221,15 +221,15 @@ void Win32ParameterPanel::onCommand(int32_t index, int code)
 {
     if (!parameters_.contains(index))
         return;
-    const ParameterSpec& spec = parameters_.spec(index);
+    const ParameterDefinition& definition = parameters_.definition(index);
     float plain;
-    if (spec.kind == ParameterKind::List && code == CBN_SELCHANGE) {
+    if (definition.kind == ParameterKind::List && code == CBN_SELCHANGE) {
         const LRESULT selected = SendMessageW(controls_[index], CB_GETCURSEL, 0, 0);
         if (selected == CB_ERR)
             return;
-        plain = spec.minimum + static_cast<float>(selected);
-    } else if (spec.kind == ParameterKind::OnOff && code == BN_CLICKED) {
-        plain = SendMessageW(controls_[index], BM_GETCHECK, 0, 0) == BST_CHECKED ? spec.maximum : spec.minimum;
+        plain = definition.minimum + static_cast<float>(selected);
+    } else if (definition.kind == ParameterKind::OnOff && code == BN_CLICKED) {
+        plain = SendMessageW(controls_[index], BM_GETCHECK, 0, 0) == BST_CHECKED ? definition.maximum : definition.minimum;
     } else {
         return;
     }

@@ -9,15 +9,15 @@
 
 namespace {
 
-bool isStepped(const ParameterSpec& spec)
+bool isStepped(const ParameterDefinition& definition)
 {
-    return spec.kind != ParameterKind::Continuous;
+    return definition.kind != ParameterKind::Continuous;
 }
 
 // r = range + 1 keeps the logarithm defined at the minimum.
-float logarithmicRange(const ParameterSpec& spec)
+float logarithmicRange(const ParameterDefinition& definition)
 {
-    return spec.maximum - spec.minimum + 1.0f;
+    return definition.maximum - definition.minimum + 1.0f;
 }
 
 std::string joinedNames(const std::vector<std::string>& names)
@@ -33,8 +33,8 @@ std::string joinedNames(const std::vector<std::string>& names)
 
 }  // namespace
 
-ParameterSet::ParameterSet(std::vector<ParameterSpec> specs)
-    : specs_(std::move(specs)), values_(new std::atomic<float>[specs_.size()])
+ParameterSet::ParameterSet(std::vector<ParameterDefinition> definitions)
+    : definitions_(std::move(definitions)), values_(new std::atomic<float>[definitions_.size()])
 {
     resetToDefaults();
 }
@@ -43,9 +43,9 @@ void ParameterSet::setValue(int32_t index, float plain)
 {
     if (!contains(index) || std::isnan(plain))
         return;
-    const ParameterSpec& spec = specs_[index];
-    float clamped = std::clamp(plain, spec.minimum, spec.maximum);
-    if (isStepped(spec))
+    const ParameterDefinition& definition = definitions_[index];
+    float clamped = std::clamp(plain, definition.minimum, definition.maximum);
+    if (isStepped(definition))
         clamped = std::round(clamped);
     values_[index].store(clamped, std::memory_order_relaxed);
 }
@@ -53,51 +53,51 @@ void ParameterSet::setValue(int32_t index, float plain)
 void ParameterSet::resetToDefaults()
 {
     for (int32_t index = 0; index < count(); ++index)
-        values_[index].store(specs_[index].defaultValue, std::memory_order_relaxed);
+        values_[index].store(definitions_[index].defaultValue, std::memory_order_relaxed);
 }
 
 float ParameterSet::toNormalized(int32_t index, float plain) const
 {
-    const ParameterSpec& spec = specs_[index];
-    if (spec.maximum <= spec.minimum)
+    const ParameterDefinition& definition = definitions_[index];
+    if (definition.maximum <= definition.minimum)
         return 0.0f;
     float normalized;
-    if (spec.curve == kCurveLogarithmic) {
-        const float offset = std::max(plain - spec.minimum + 1.0f, 1.0f);
-        normalized = std::log10(offset) / std::log10(logarithmicRange(spec));
+    if (definition.curve == kCurveLogarithmic) {
+        const float offset = std::max(plain - definition.minimum + 1.0f, 1.0f);
+        normalized = std::log10(offset) / std::log10(logarithmicRange(definition));
     } else {
-        normalized = (plain - spec.minimum) / (spec.maximum - spec.minimum);
+        normalized = (plain - definition.minimum) / (definition.maximum - definition.minimum);
     }
     return std::clamp(normalized, 0.0f, 1.0f);
 }
 
 float ParameterSet::toPlain(int32_t index, float normalized) const
 {
-    const ParameterSpec& spec = specs_[index];
+    const ParameterDefinition& definition = definitions_[index];
     const float n = std::clamp(normalized, 0.0f, 1.0f);
-    const float plain = spec.curve == kCurveLogarithmic
-                            ? spec.minimum + std::pow(logarithmicRange(spec), n) - 1.0f
-                            : spec.minimum + n * (spec.maximum - spec.minimum);
-    return std::clamp(plain, spec.minimum, spec.maximum);
+    const float plain = definition.curve == kCurveLogarithmic
+                            ? definition.minimum + std::pow(logarithmicRange(definition), n) - 1.0f
+                            : definition.minimum + n * (definition.maximum - definition.minimum);
+    return std::clamp(plain, definition.minimum, definition.maximum);
 }
 
 std::string ParameterSet::formatValue(int32_t index, float plain) const
 {
-    const ParameterSpec& spec = specs_[index];
-    const auto withUnit = [&spec](std::string text) { return spec.unit.empty() ? text : text + " " + spec.unit; };
-    switch (spec.kind) {
+    const ParameterDefinition& definition = definitions_[index];
+    const auto withUnit = [&definition](std::string text) { return definition.unit.empty() ? text : text + " " + definition.unit; };
+    switch (definition.kind) {
     case ParameterKind::OnOff:
         return plain >= 0.5f ? "On" : "Off";
     case ParameterKind::List: {
-        const long step = std::lround(plain - spec.minimum);
-        if (step >= 0 && static_cast<size_t>(step) < spec.valueNames.size())
-            return spec.valueNames[step];
+        const long step = std::lround(plain - definition.minimum);
+        if (step >= 0 && static_cast<size_t>(step) < definition.valueNames.size())
+            return definition.valueNames[step];
         return std::to_string(std::lround(plain));
     }
     case ParameterKind::Continuous:
         break;
     }
-    if (spec.minusInfinityAtBottom && plain <= spec.minimum)
+    if (definition.minusInfinityAtBottom && plain <= definition.minimum)
         return withUnit("-inf");
     char text[32];
     const float magnitude = std::fabs(plain);
@@ -109,16 +109,16 @@ std::string ParameterSet::formatValue(int32_t index, float plain) const
 
 void ParameterSet::describe(int32_t index, ParameterDescription& out) const
 {
-    const ParameterSpec& spec = specs_[index];
+    const ParameterDefinition& definition = definitions_[index];
     std::memset(&out, 0, sizeof out);
-    CopyTextField(out.name, spec.name);
-    CopyTextField(out.unit, spec.unit);
-    CopyTextField(out.valueList, joinedNames(spec.valueNames));
-    out.valueKind = static_cast<int32_t>(spec.kind);
+    CopyTextField(out.name, definition.name);
+    CopyTextField(out.unit, definition.unit);
+    CopyTextField(out.valueList, joinedNames(definition.valueNames));
+    out.valueKind = static_cast<int32_t>(definition.kind);
     out.automatable = 1;
-    out.minimum = spec.minimum;
-    out.maximum = spec.maximum;
-    out.defaultValue = spec.defaultValue;
-    out.minusInfinityAtBottom = spec.minusInfinityAtBottom ? 1 : 0;
-    out.curve = spec.curve;
+    out.minimum = definition.minimum;
+    out.maximum = definition.maximum;
+    out.defaultValue = definition.defaultValue;
+    out.minusInfinityAtBottom = definition.minusInfinityAtBottom ? 1 : 0;
+    out.curve = definition.curve;
 }

@@ -17,7 +17,7 @@ inline constexpr int32_t kCurveBypass = 0;
 inline constexpr int32_t kCurveLinear = 1;
 inline constexpr int32_t kCurveLogarithmic = 15;
 
-struct ParameterSpec {
+struct ParameterDefinition {
     std::string name;
     std::string unit;
     std::vector<std::string> valueNames;  // list entries, from the minimum upward
@@ -31,11 +31,11 @@ struct ParameterSpec {
 
 class ParameterSet {
 public:
-    explicit ParameterSet(std::vector<ParameterSpec> specs);
+    explicit ParameterSet(std::vector<ParameterDefinition> definitions);
 
-    int32_t count() const { return static_cast<int32_t>(specs_.size()); }
+    int32_t count() const { return static_cast<int32_t>(definitions_.size()); }
     bool contains(int32_t index) const { return index >= 0 && index < count(); }
-    const ParameterSpec& spec(int32_t index) const { return specs_[index]; }
+    const ParameterDefinition& definition(int32_t index) const { return definitions_[index]; }
 
     float value(int32_t index) const { return values_[index].load(std::memory_order_relaxed); }
     // Stores the value clamped to the parameter's range (and to whole steps for lists and
@@ -53,6 +53,6 @@ public:
     void describe(int32_t index, ParameterDescription& out) const;
 
 private:
-    std::vector<ParameterSpec> specs_;
+    std::vector<ParameterDefinition> definitions_;
     std::unique_ptr<std::atomic<float>[]> values_;
 };

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The hook maps normalized values with these formulas; the editor must agree with it.
 struct MappingCase {
-    ParameterSpec spec;
+    ParameterDefinition definition;
     float normalized;
     float plain;
 };
@@ -134,13 +134,13 @@ class ParameterMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ParameterMapping, MatchesTheHooksCurves)
 {
-    const ParameterSet parameters({GetParam().spec});
+    const ParameterSet parameters({GetParam().definition});
     EXPECT_NEAR(parameters.toPlain(0, GetParam().normalized), GetParam().plain, 0.01f);
     EXPECT_NEAR(parameters.toNormalized(0, GetParam().plain), GetParam().normalized, 1e-5f);
 }
 
-const ParameterSpec kLogarithmic{"f", "Hz", {}, ParameterKind::Continuous, 20.0f, 20000.0f, 20.0f, false, kCurveLogarithmic};
-const ParameterSpec kLinear{"g", "dB", {}, ParameterKind::Continuous, -60.0f, 12.0f, 0.0f, true, kCurveLinear};
+const ParameterDefinition kLogarithmic{"f", "Hz", {}, ParameterKind::Continuous, 20.0f, 20000.0f, 20.0f, false, kCurveLogarithmic};
+const ParameterDefinition kLinear{"g", "dB", {}, ParameterKind::Continuous, -60.0f, 12.0f, 0.0f, true, kCurveLinear};
 
 INSTANTIATE_TEST_SUITE_P(Curves, ParameterMapping,
                          ::testing::Values(MappingCase{kLogarithmic, 0.0f, 20.0f}, MappingCase{kLogarithmic, 1.0f, 20000.0f},

@@ -84,7 +84,7 @@ TEST_P(EffectEditorControl, SendsAGestureAndAppliesTheValue)
     HWND moved = control(move.index);
     ASSERT_NE(moved, nullptr);
     move.move(panel, moved);
-    const float before = ParameterSet(EffectParameters()).spec(move.index).defaultValue;
+    const float before = ParameterSet(EffectParameters()).definition(move.index).defaultValue;
     const std::vector<RecordedGesture> expected{{ParameterGesture::Begin, move.index, before},
                                                 {ParameterGesture::Change, move.index, move.plain},
                                                 {ParameterGesture::End, move.index, move.plain}};
