@@ -81,11 +81,6 @@ void ParameterTable::append(ParameterEntry entry)
     entries_.push_back(std::move(entry));
 }
 
-const ParameterEntry* ParameterTable::entry(uint32_t index) const
-{
-    return index < size() ? &entries_[index] : nullptr;
-}
-
 std::optional<uint32_t> ParameterTable::controllerProxyIndex(uint32_t n) const
 {
     if (n >= kControllerProxyCount)
@@ -116,11 +111,6 @@ std::optional<uint32_t> ParameterTable::bypassIndex() const
 float ParameterTable::toNormalized(float plain, float min, float max, int32_t curve) const
 {
     return ToNormalized(plain, min, max, curve, options_.logarithmicCurves);
-}
-
-float ParameterTable::toPlain(float normalized, float min, float max, int32_t curve) const
-{
-    return ToPlain(normalized, min, max, curve, options_.logarithmicCurves);
 }
 
 std::optional<std::string> ParameterTable::valueText(uint32_t index, float normalized) const

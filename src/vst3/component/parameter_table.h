@@ -11,6 +11,7 @@
 #include "hook/protocol/parameter_records.h"
 #include "vst3/component/core_request.h"
 #include "vst3/component/parameter_entry.h"
+#include "vst3/component/value_conversion.h"
 
 struct ParameterTableOptions {
     bool controllerProxies = false;  // the plug-in is an instrument or takes MIDI
@@ -30,7 +31,7 @@ public:
     uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
     uint32_t coreParameterCount() const { return coreParameterCount_; }
     // Null outside the table.
-    const ParameterEntry* entry(uint32_t index) const;
+    const ParameterEntry* entry(uint32_t index) const { return index < size() ? &entries_[index] : nullptr; }
     bool isControllerProxy(uint32_t index) const { return index >= coreParameterCount_ && index < size(); }
     // The entry of MIDI controller proxy n, when the table has it.
     std::optional<uint32_t> controllerProxyIndex(uint32_t n) const;
@@ -41,7 +42,10 @@ public:
     bool isBypass(const ParameterEntry& entry) const { return bypassDesignated_ && bypassIndex_ == entry.id; }
 
     float toNormalized(float plain, float min, float max, int32_t curve) const;
-    float toPlain(float normalized, float min, float max, int32_t curve) const;
+    float toPlain(float normalized, float min, float max, int32_t curve) const
+    {
+        return ToPlain(normalized, min, max, curve, options_.logarithmicCurves);
+    }
     // UTF-8 text of the entry's value at `normalized`; nothing outside the table or where the
     // entry has no text for it.
     std::optional<std::string> valueText(uint32_t index, float normalized) const;
