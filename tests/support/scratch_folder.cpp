@@ -15,9 +15,14 @@ ScratchFolder::ScratchFolder()
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     static std::atomic<int> created{0};
-    path_ = std::wstring(temp) + L"qv_scratch_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(++created) + L"\\";
-    EXPECT_TRUE(CreateDirectoryW(path_.c_str(), nullptr));
+    // Process numbers come back: a folder an earlier, killed run left behind is passed over.
+    bool made = false;
+    for (int attempt = 0; attempt < 1000 && !made; ++attempt) {
+        path_ = std::wstring(temp) + L"qv_scratch_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                std::to_wstring(++created) + L"\\";
+        made = CreateDirectoryW(path_.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS;
+    }
+    EXPECT_TRUE(made && GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
 ScratchFolder::~ScratchFolder()
