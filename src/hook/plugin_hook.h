@@ -102,7 +102,11 @@ public:
     // The flag sent with UI-side core requests: 1 when called on the recorded UI thread.
     uint32_t uiThreadFlag() const;
     void setUiThread(int32_t thread) { uiThread_.exchange(thread); }
-    void setProcessingThread(int32_t thread) { processingThread_.exchange(thread); }
+    void setProcessingThread(int32_t thread)
+    {
+        if (processingThread_.load(std::memory_order_relaxed) != thread)  // the same thread block after block
+            processingThread_.exchange(thread);
+    }
 
     bool hasCore() const { return coreCallback_ != nullptr; }
     InstanceLock& instanceLock() { return lock_; }

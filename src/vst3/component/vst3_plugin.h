@@ -103,7 +103,7 @@ private:
 
     // vst3_plugin_routing.cpp
     void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes);
-    void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized);
+    void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
     void translateEvents(Steinberg::Vst::IEventList& events);
     void drainControllerEvents();
 

@@ -20,6 +20,7 @@ constexpr size_t kControllerEventChunk = 64;
 void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
 {
     const int32 count = changes.getParameterCount();
+    const uint32_t uiThread = uiThreadFlag();  // one thread delivers the whole block
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes.getParameterData(i);
         if (!queue)
@@ -31,11 +32,11 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
         ParamValue value = 0.0;
         // Only where the block leaves the parameter matters to the core.
         if (queue->getPoint(points - 1, sampleOffset, value) == kResultOk)
-            setParameterFromHost(queue->getParameterId(), value);
+            setParameterFromHost(queue->getParameterId(), value, uiThread);
     }
 }
 
-void VST3Plugin::setParameterFromHost(ParamID id, double normalized)
+void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
 {
     if (id >= parameters_.size())
         return;
@@ -50,7 +51,7 @@ void VST3Plugin::setParameterFromHost(ParamID id, double normalized)
     ParameterValueRecord record{};
     record.index = static_cast<int32_t>(entry->id);
     record.value = parameters_.toPlain(static_cast<float>(normalized), entry->min, entry->max, entry->curve);
-    callCore(CoreOpcode::SetParameterValue, uiThreadFlag(), &record);
+    callCore(CoreOpcode::SetParameterValue, uiThread, &record);
 }
 
 void VST3Plugin::translateEvents(IEventList& events)
