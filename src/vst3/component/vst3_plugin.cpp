@@ -1,6 +1,5 @@
 // Setup of the audio component: buses from the core's description, host recognition, the
 // speaker-arrangement negotiation and the connection with the edit controller.
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "util/text.h"
 #include "util/utf.h"
+#include "vst3/address_message.h"
 #include "vst3/component/channel_format.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/live_objects.h"
@@ -17,9 +17,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-constexpr char kPluginAddressMessage[] = "VST_PLUGIN_PTR";
-constexpr char kControllerAddressMessage[] = "VST_EDIT_CONTROLLER_PTR";
 
 // Some hosts offer this interface on their application object; only its presence is told to the core.
 const TUID kHostExtensionIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
@@ -178,7 +175,7 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
 tresult PLUGIN_API VST3Plugin::connect(IConnectionPoint* other)
 {
     const tresult result = AudioEffect::connect(other);
-    sendPluginAddress();
+    SendAddressMessage(*this, kPluginAddressMessage, this);
     return result;
 }
 
@@ -196,17 +193,12 @@ tresult PLUGIN_API VST3Plugin::disconnect(IConnectionPoint* other)
 
 tresult PLUGIN_API VST3Plugin::notify(IMessage* message)
 {
-    if (message == nullptr || message->getMessageID() == nullptr ||
-        std::strcmp(message->getMessageID(), kControllerAddressMessage) != 0) {
-        return kResultOk;
-    }
-    IAttributeList* attributes = message->getAttributes();
-    int64 address = 0;
-    if (attributes == nullptr || attributes->getInt(kControllerAddressMessage, address) != kResultOk || address == 0) {
+    const std::optional<int64_t> address = ReceivedAddress(message, kControllerAddressMessage);
+    if (!address) {
         return kResultOk;
     }
     // Only a live controller of this module is taken, and only through its interface.
-    FUnknownPtr<EditControllerLink> controller(AcquireLiveObject(LiveObjectKind::Controller, address));
+    FUnknownPtr<EditControllerLink> controller(AcquireLiveObject(LiveObjectKind::Controller, *address));
     if (!controller) {
         return kResultOk;
     }
@@ -221,25 +213,9 @@ tresult PLUGIN_API VST3Plugin::notify(IMessage* message)
         }
     }
     if (changed) {
-        sendPluginAddress();
+        SendAddressMessage(*this, kPluginAddressMessage, this);
     }
     return kResultOk;
-}
-
-void VST3Plugin::sendPluginAddress()
-{
-    if (getPeer() == nullptr) {
-        return;
-    }
-    IPtr<IMessage> message = owned(allocateMessage());
-    if (!message) {
-        return;
-    }
-    message->setMessageID(kPluginAddressMessage);
-    if (IAttributeList* attributes = message->getAttributes()) {
-        attributes->setInt(kPluginAddressMessage, static_cast<int64>(reinterpret_cast<intptr_t>(this)));
-    }
-    sendMessage(message);
 }
 
 IPtr<EditControllerLink> VST3Plugin::controller()

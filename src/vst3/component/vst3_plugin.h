@@ -95,7 +95,6 @@ private:
     void addMainBuses(bool surroundAllowed);
     void addAuxiliaryInputs();
     void recognizeHost(Steinberg::FUnknown* context);
-    void sendPluginAddress();
     // The stored controller with a reference; null before one announced itself.
     Steinberg::IPtr<EditControllerLink> controller();
     // The stored controller's component handler, with a reference; null when either is missing.

@@ -88,7 +88,6 @@ private:
     Steinberg::IPtr<VST3Plugin> component() const;
     // Stores the component (or none) under the lock; the one it replaces is released after.
     void replaceComponent(Steinberg::IPtr<VST3Plugin> component);
-    void announceController();
 
     // Guards the component pointer, both component handlers and the editor list. Never held
     // while the component's parameters, the core or the host's handler are called.
