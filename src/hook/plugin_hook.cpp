@@ -177,7 +177,12 @@ bool PluginHook::resizeEditor(int32_t, int32_t) { return false; }
 
 bool PluginHook::onHookOpcode16(int32_t, int32_t, int32_t, int64_t, void*) { return false; }
 
-void PluginHook::onHookOpcode17(bool&, int32_t&, int32_t&) {}
+void PluginHook::onHookOpcode17(bool& flag, int32_t& first, int32_t& second)
+{
+    flag = false;
+    first = 0;
+    second = 0;
+}
 
 float PluginHook::openDuration() const { return static_cast<float>(openDuration_); }
 

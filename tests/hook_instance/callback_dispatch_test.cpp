@@ -103,18 +103,16 @@ struct AnswerCase {
 
 TEST_F(CallbackDispatchTest, FixedAnswersLandAtTheirOffsets)
 {
-    // A plain hook: no value (14), false (15, 16), a zero byte (10), its flags left as given (17).
+    // A plain hook: no value (14), false (15, 16), a zero byte (10), {false, 0, 0} over whatever
+    // the core's record held (17).
     const std::vector<AnswerCase> cases = {
-        {10, 0, 0xABABAB00u}, {14, 8, 0xABABAB00u}, {15, 156, 0u},
-        {16, 24, 0u},         {17, 0, 0u},          {17, 4, 0u},
+        {10, 0, 0xABABAB00u}, {14, 8, 0xABABAB00u}, {15, 156, 0u}, {16, 24, 0u},
+        {17, 0, 0u},          {17, 4, 0u},          {17, 8, 0u},
     };
     PluginHook hook(44100.0f, 1, false);
     for (const AnswerCase& c : cases) {
         std::array<uint8_t, 256> record;
         record.fill(kFill);
-        if (c.opcode == 17) {
-            record.fill(0);
-        }
         ASSERT_EQ(PluginHookCallback(1100, c.opcode, 0, &hook, record.data()), 0) << c.opcode;
         uint32_t value;
         std::memcpy(&value, record.data() + c.offset, sizeof value);
