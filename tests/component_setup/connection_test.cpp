@@ -80,6 +80,19 @@ TEST_F(ComponentConnection, AddressesOfNoLiveControllerAreIgnored)
     EXPECT_EQ(peer->pluginAddresses.size(), 1u);
 }
 
+TEST_F(ComponentConnection, AGoneControllersAddressIsIgnored)
+{
+    component->connect(peer);
+    IPtr<RecordingController> gone = owned(new RecordingController);
+    const int64 address = reinterpret_cast<intptr_t>(gone.get());
+    gone = nullptr;
+    announce(address);
+    // Only a controller that was taken is answered with the component's address.
+    EXPECT_EQ(peer->pluginAddresses.size(), 1u);
+    announce(reinterpret_cast<intptr_t>(controller.get()));
+    EXPECT_EQ(peer->pluginAddresses.size(), 2u);
+}
+
 TEST_F(ComponentConnection, DisconnectReleasesTheControllerAndOnlyTheStoredPeer)
 {
     IPtr<RecordingPeer> stranger = owned(new RecordingPeer);

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"long name cut to 127 units", {.valueList = "a\t" + kLongName, .kind = 2, .min = 0.0f, .max = 1.0f}, 1.0,
                   Steinberg::kResultOk, std::u16string(127, u'n')},
         WriteCase{"three names on/off", {.valueList = "a\tb\tc", .kind = 1}, 1.0, Steinberg::kResultFalse, u""},
+        WriteCase{"stepped one past its last name", {.valueList = "a\tb\tc", .kind = 2, .min = 0.0f, .max = 3.0f}, 1.0,
+                  Steinberg::kResultFalse, u""},
         WriteCase{"unknown kind", {.kind = 9}, 1.0, Steinberg::kResultFalse, u""}));
 
 TEST(WriteValueText, OutsideTheTableIsRefused)

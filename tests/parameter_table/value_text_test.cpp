@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"stepped counts from rounded min", Entry(SteppedList, 10.0f, 12.0f, "Sine\tSaw\tSquare"), 0.5f,
                  "Saw"},
         TextCase{"stepped past its names", Entry(SteppedList, 0.0f, 5.0f, "Sine\tSaw\tSquare"), 1.0f, std::nullopt},
+        TextCase{"stepped one past its last name", Entry(SteppedList, 0.0f, 5.0f, "Sine\tSaw\tSquare"), 0.6f,
+                 std::nullopt},
+        // min 0.5 rounds to 1 and plain 2.4 to 2: the step is 1, not round(2.4 - 0.5) = 2.
+        TextCase{"stepped from a fractional min", Entry(SteppedList, 0.5f, 4.5f), 0.475f, "1"},
+        TextCase{"stepped from a fractional min, with names", Entry(SteppedList, 0.5f, 4.5f, "A\tB\tC\tD\tE"), 0.475f,
+                 "B"},
         TextCase{"stepped without list prints the step", Entry(SteppedList, 0.0f, 150.0f), 1.0f, "150"},
         TextCase{"stepped without list from a negative min", Entry(SteppedList, -2.0f, 2.0f), 0.5f, "2"},
         TextCase{"stepped rounds half away from zero", Entry(SteppedList, 0.0f, 3.0f), 0.5f, "2"},
