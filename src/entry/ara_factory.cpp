@@ -32,12 +32,14 @@ const void* SharedAraFactoryDescription()
     const AraDescriptionSource& source = Source();
     if (!source.describe)
         return nullptr;
+    // The description holds pointers into the core: it is taken while the reference that will
+    // keep the core loaded is already held, so that both refer to one and the same mapping.
+    std::shared_ptr<const void> core = source.retainCore ? source.retainCore() : nullptr;
     const CachedCoreDescription entry = source.describe();
     if (!entry.isValid() || !entry.description.offersAra())
         return nullptr;
     Util::CallOnce(filled, [&] {
-        if (source.retainCore)
-            coreKeptLoaded = source.retainCore();
+        coreKeptLoaded = std::move(core);
         block.bytes = entry.description.araFactoryDescription();
     });
     return block.bytes.data();
@@ -68,4 +70,9 @@ uint32 PLUGIN_API ARAFactory::release()
     return remaining;
 }
 
-const void* PLUGIN_API ARAFactory::getFactory() { return SharedAraFactoryDescription(); }
+const void* PLUGIN_API ARAFactory::getFactory()
+try {
+    return SharedAraFactoryDescription();
+} catch (...) {
+    return nullptr;
+}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace Steinberg;
 
@@ -69,53 +70,84 @@ CachedCoreDescription Offer(bool offersAra, uint8_t fill)
     return entry;
 }
 
+// A core that lands at a new address whenever it is loaded after a time without users, as a
+// core that cannot be mapped at the same address twice does. Its ARA factory description points
+// into the mapping it was taken from: its first byte is that mapping's number. Described as the
+// description cache describes, holding the core only for the request.
+class RemappedCore {
+public:
+    std::shared_ptr<const void> retain()
+    {
+        if (std::shared_ptr<int> loaded = current_.lock())
+            return loaded;
+        auto fresh = std::make_shared<int>(++loads_);
+        current_ = fresh;
+        return fresh;
+    }
+    CachedCoreDescription describe()
+    {
+        const std::shared_ptr<const void> held = retain();
+        CachedCoreDescription entry = answer;
+        entry.description.bytes[DescriptionField::AraFactoryDescription] = static_cast<uint8_t>(*current_.lock());
+        return entry;
+    }
+    // The number of the mapping now loaded; 0 when the core is not loaded.
+    int loadedMapping() const
+    {
+        const std::shared_ptr<int> loaded = current_.lock();
+        return loaded ? *loaded : 0;
+    }
+
+    CachedCoreDescription answer{};
+
+private:
+    std::weak_ptr<int> current_;
+    int loads_ = 0;
+};
+
 // The description block is process-wide and filled once, so its whole life is one test.
-TEST(AraFactory, GetFactoryCopiesTheFirstOfferOnceAndKeepsTheCoreLoaded)
+TEST(AraFactory, GetFactoryCopiesTheFirstOfferOnceAndKeepsItsCoreLoaded)
 {
     IPtr<ARA::IMainFactory> factory = NewAraFactory();
 
     SetAraDescriptionSource({});
     EXPECT_EQ(factory->getFactory(), nullptr);
 
-    int retained = 0;
-    auto core = std::make_shared<int>(0);
-    std::weak_ptr<int> coreWatch = core;
-    CachedCoreDescription answer{};
-    SetAraDescriptionSource({[&] { return answer; },
-                             [&]() -> std::shared_ptr<const void> {
-                                 ++retained;
-                                 return core;
-                             }});
+    RemappedCore core;
+    SetAraDescriptionSource({[&] { return core.describe(); }, [&] { return core.retain(); }});
 
-    // Not described at all, described as offering ARA but marked failed, not offering ARA.
+    // Not described at all, described as offering ARA but marked failed, not offering ARA: the
+    // core is not kept.
     EXPECT_EQ(factory->getFactory(), nullptr);
-    answer = Offer(true, 1);
-    answer.valid = 0;
+    core.answer = Offer(true, 1);
+    core.answer.valid = 0;
     EXPECT_EQ(factory->getFactory(), nullptr);
-    answer = Offer(false, 1);
+    core.answer = Offer(false, 1);
     EXPECT_EQ(factory->getFactory(), nullptr);
-    EXPECT_EQ(retained, 0);
+    EXPECT_EQ(core.loadedMapping(), 0);
 
-    answer = Offer(true, 7);
-    const std::array<uint8_t, kAraFactoryDescriptionSize> first = answer.description.araFactoryDescription();
-    const void* block = factory->getFactory();
+    core.answer = Offer(true, 7);
+    const auto* block = static_cast<const uint8_t*>(factory->getFactory());
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
-    EXPECT_EQ(std::memcmp(block, first.data(), first.size()), 0);
-    EXPECT_EQ(retained, 1);
-    core.reset();
-    EXPECT_FALSE(coreWatch.expired());
+    const std::array<uint8_t, kAraFactoryDescriptionSize> offered = core.answer.description.araFactoryDescription();
+    EXPECT_EQ(std::memcmp(block + 1, offered.data() + 1, offered.size() - 1), 0);
+    // The pointers handed out point into the core that stays loaded, not into an earlier mapping.
+    ASSERT_NE(core.loadedMapping(), 0);
+    EXPECT_EQ(block[0], core.loadedMapping());
 
     // Later successes, from any ARA factory object, hand out the same block unchanged.
-    answer = Offer(true, 99);
+    const std::vector<uint8_t> first(block, block + kAraFactoryDescriptionSize);
+    const int kept = core.loadedMapping();
+    core.answer = Offer(true, 99);
     IPtr<ARA::IMainFactory> other = NewAraFactory();
     EXPECT_EQ(other->getFactory(), block);
     EXPECT_EQ(std::memcmp(block, first.data(), first.size()), 0);
-    EXPECT_EQ(retained, 1);
     EXPECT_EQ(SharedAraFactoryDescription(), block);
+    EXPECT_EQ(core.loadedMapping(), kept);
 
     // A core that stops offering ARA answers null again.
-    answer = Offer(false, 0);
+    core.answer = Offer(false, 0);
     EXPECT_EQ(factory->getFactory(), nullptr);
     SetAraDescriptionSource({});
 }
