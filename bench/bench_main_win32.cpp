@@ -11,6 +11,7 @@
 #include "report.h"
 #include "scan_bench_win32.h"
 #include "state_bench_win32.h"
+#include "state_memory_win32.h"
 
 using namespace Steinberg;
 
@@ -22,6 +23,8 @@ constexpr int kStateRounds = 15;
 constexpr int kWarmBlocks = 1000;
 constexpr int kCountedBlocks = 10000;
 constexpr int32_t kMaxBlock = 512;
+constexpr int kStateMemoryInstances = 50;
+constexpr int32_t kStateMemoryBytes = 16 << 20;
 
 constexpr double kOverheadTargetNs = 200.0;
 constexpr double kScanRatioTarget = 1.5;
@@ -265,6 +268,23 @@ int main(int argc, char** argv)
     json.push_back({"state", Json::array(stateJson)});
     targets.push_back({"state round trip at 4 MiB", ">= " + Fixed(kStateTargetGBps, 1) + " GB/s",
                        Fixed(largeStateGBps, 2) + " GB/s", Met(largeStateGBps >= kStateTargetGBps)});
+
+    // 5. Memory kept after many instances each saved and restored a large state.
+    StateMemoryFigures memory{};
+    if (!MeasureStateMemory(*factory, *host, sides.core, kStateMemoryInstances, kStateMemoryBytes, &memory, &error))
+        return Fail("state memory: " + error);
+    std::printf("state memory: %d instances, %d MiB each: %.1f MiB kept\n", memory.instances,
+                memory.payloadBytes >> 20, memory.keptMiB);
+    tables.push_back({"State memory: kept after every instance saved and restored once",
+                      "Committed private memory of the process after " + std::to_string(memory.instances) +
+                          " instances each ran getState then setState of a state, less before the first; the "
+                          "host's stream was grown beforehand.",
+                      {"instances", "payload", "kept MiB", "kept per instance MiB"},
+                      {{std::to_string(memory.instances), std::to_string(memory.payloadBytes >> 20) + " MiB",
+                        Fixed(memory.keptMiB, 1), Fixed(memory.keptMiB / memory.instances, 2)}}});
+    json.push_back({"state_memory", Json::object({{"instances", Json::integer(memory.instances)},
+                                                  {"payload_bytes", Json::integer(memory.payloadBytes)},
+                                                  {"kept_mib", Json::number(memory.keptMiB, 1)}})});
 
     tables.insert(tables.begin(), Table{"Targets", "", {"target", "goal", "measured", "result"}, targets});
     if (!WriteFile(outDir + "/results.md", Markdown(tables, "Benchmark results")) ||

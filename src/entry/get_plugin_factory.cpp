@@ -31,7 +31,7 @@ void ConnectAraFactory()
 // Hosts call this from one thread; without a valid description of the core there is no factory
 // (the user has been told why), and the host sees a module without plug-ins.
 extern "C" __declspec(dllexport) Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
-{
+try {
     if (Steinberg::CPluginFactory* existing = currentFactory.load()) {
         existing->addRef();
         return existing;
@@ -45,4 +45,6 @@ extern "C" __declspec(dllexport) Steinberg::IPluginFactory* PLUGIN_API GetPlugin
                            [] { currentFactory.store(nullptr); });
     currentFactory.store(factory);
     return factory;
+} catch (...) {
+    return nullptr;
 }

@@ -110,5 +110,10 @@ extern "C" __declspec(dllexport) int32_t PluginHookCallback(int32_t magic, int32
     if (data == nullptr && request != HookOpcode::Opcode3) {
         return Result(HookResult::NoRecord);
     }
-    return Dispatch(*static_cast<PluginHook*>(instance), request, arg, data);
+    // An exception must not leave into the core, which cannot catch it: the request is declined.
+    try {
+        return Dispatch(*static_cast<PluginHook*>(instance), request, arg, data);
+    } catch (...) {
+        return Result(HookResult::Declined);
+    }
 }

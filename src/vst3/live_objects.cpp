@@ -5,12 +5,18 @@
 #include <utility>
 
 #include "util/mutex.h"
+#include "vst3/add_ref_if_alive.h"
 
 namespace {
 
+struct LiveObject {
+    Steinberg::FUnknown* object;
+    Steinberg::int32* refCount;
+};
+
 struct Registry {
     Util::Mutex lock;
-    std::map<std::pair<LiveObjectKind, const void*>, Steinberg::FUnknown*> objects;
+    std::map<std::pair<LiveObjectKind, const void*>, LiveObject> objects;
 };
 
 Registry& TheRegistry()
@@ -21,11 +27,12 @@ Registry& TheRegistry()
 
 }  // namespace
 
-void RegisterLiveObject(LiveObjectKind kind, const void* address, Steinberg::FUnknown* object)
+void RegisterLiveObject(LiveObjectKind kind, const void* address, Steinberg::FUnknown* object,
+                        Steinberg::int32& refCount)
 {
     Registry& registry = TheRegistry();
     std::lock_guard<Util::Mutex> guard(registry.lock);
-    registry.objects[{kind, address}] = object;
+    registry.objects[{kind, address}] = LiveObject{object, &refCount};
 }
 
 void UnregisterLiveObject(LiveObjectKind kind, const void* address)
@@ -38,10 +45,12 @@ void UnregisterLiveObject(LiveObjectKind kind, const void* address)
 Steinberg::IPtr<Steinberg::FUnknown> AcquireLiveObject(LiveObjectKind kind, int64_t address)
 {
     Registry& registry = TheRegistry();
+    // The lock keeps the object's memory from going while its count is looked at: the object
+    // leaves the registry, under this lock, before it is freed.
     std::lock_guard<Util::Mutex> guard(registry.lock);
     const auto found =
         registry.objects.find({kind, reinterpret_cast<const void*>(static_cast<intptr_t>(address))});
-    if (found == registry.objects.end())
+    if (found == registry.objects.end() || !AddRefIfAlive(*found->second.refCount))
         return nullptr;
-    return Steinberg::IPtr<Steinberg::FUnknown>(found->second);
+    return Steinberg::owned(found->second.object);
 }

@@ -64,7 +64,7 @@ TEST_F(SurroundProcess, TheCoreSeesItsChannelOrderAndTheHostKeepsItsOwn)
     EXPECT_EQ(Pointers(channels), busOrder);
 }
 
-TEST_F(SurroundProcess, AnExceptionOutOfTheCoresCallStillRestoresTheHostsOrder)
+TEST_F(SurroundProcess, AHostExceptionDuringTheCoresCallStopsThereAndKeepsTheHostsOrder)
 {
     AudioBlock block(8);
     block.addInput(kChannels);
@@ -73,7 +73,9 @@ TEST_F(SurroundProcess, AnExceptionOutOfTheCoresCallStillRestoresTheHostsOrder)
     const std::vector<float*> busOrder = Pointers(channels);
     controller_->onRestart([] { throw std::runtime_error("host failed"); });
 
-    EXPECT_THROW(component_->process(block.data()), std::runtime_error);
+    // The exception stops where the core called the hook, which declines the request: the block
+    // is processed, and the order is the host's again.
+    EXPECT_EQ(component_->process(block.data()), kResultOk);
 
     EXPECT_EQ(Pointers(channels), busOrder);
 }

@@ -42,6 +42,49 @@ public:
     REFCOUNT_METHODS(FObject)
 };
 
+// A connection point of the host's own, in the pattern of the SDK's hosting helpers: it holds
+// the object it stands for and, from connect on, the destination it forwards messages to. A
+// disconnect from its own object is refused, so that object's terminate leaves it connected.
+class ForwardingProxy : public FObject, public IConnectionPoint {
+public:
+    explicit ForwardingProxy(IConnectionPoint* source) : source_(source) {}
+
+    tresult PLUGIN_API connect(IConnectionPoint* other) override
+    {
+        if (other == nullptr)
+            return kInvalidArgument;
+        if (destination_)
+            return kResultFalse;
+        destination_ = other;
+        const tresult result = source_->connect(this);
+        if (result != kResultOk)
+            destination_ = nullptr;
+        return result;
+    }
+    tresult PLUGIN_API disconnect(IConnectionPoint* other) override
+    {
+        if (other == nullptr || other != destination_)
+            return kInvalidArgument;
+        source_->disconnect(this);
+        destination_ = nullptr;
+        return kResultOk;
+    }
+    tresult PLUGIN_API notify(IMessage* message) override
+    {
+        return destination_ ? destination_->notify(message) : kResultFalse;
+    }
+
+    OBJ_METHODS(ForwardingProxy, FObject)
+    DEFINE_INTERFACES
+        DEF_INTERFACE(IConnectionPoint)
+    END_DEFINE_INTERFACES(FObject)
+    REFCOUNT_METHODS(FObject)
+
+private:
+    IPtr<IConnectionPoint> source_;
+    IPtr<IConnectionPoint> destination_;
+};
+
 void Announce(VST3EditController& controller, const char* id, int64 address)
 {
     HostMessage message;
@@ -212,6 +255,52 @@ TEST_F(ControllerConnection, AHostConnectsBothWaysInEitherOrder)
         plugin->terminate();
         EXPECT_EQ(edit->getRefCount(), 1) << controllerFirst;
         EXPECT_EQ(plugin->getRefCount(), 1) << controllerFirst;
+    }
+}
+
+TEST_F(ControllerConnection, TerminatingWithoutDisconnectLeavesNeitherHoldingTheOther)
+{
+    struct Order {
+        bool componentTerminatedFirst;
+        bool componentReleasedFirst;
+    };
+    for (const Order order : {Order{true, true}, Order{true, false}, Order{false, true}, Order{false, false}}) {
+        IPtr<VST3Plugin> plugin = MakeComponent();
+        IPtr<VST3EditController> edit = MakeController();
+        ASSERT_EQ(plugin->initialize(&host), kResultOk);
+        ASSERT_EQ(edit->initialize(&host), kResultOk);
+        IPtr<ForwardingProxy> toController = owned(new ForwardingProxy(plugin));
+        IPtr<ForwardingProxy> toComponent = owned(new ForwardingProxy(edit));
+        ASSERT_EQ(toController->connect(edit), kResultOk);
+        ASSERT_EQ(toComponent->connect(plugin), kResultOk);
+        ASSERT_EQ(edit->getParameterCount(), static_cast<int32>(kCoreParameters + kProxies));
+
+        if (order.componentTerminatedFirst) {
+            plugin->terminate();
+            edit->terminate();
+        } else {
+            edit->terminate();
+            plugin->terminate();
+        }
+        toController = nullptr;
+        toComponent = nullptr;
+        const auto what = testing::Message() << "component terminated first " << order.componentTerminatedFirst
+                                             << ", released first " << order.componentReleasedFirst;
+        EXPECT_EQ(plugin->getRefCount(), 1) << what;
+        EXPECT_EQ(edit->getRefCount(), 1) << what;
+
+        // The core instance closes when the host lets go of the component.
+        Core().clearJournal();
+        if (order.componentReleasedFirst) {
+            plugin = nullptr;
+            EXPECT_EQ(Core().callCount(CoreOpcode::CloseInstance), 1) << what;
+            edit = nullptr;
+        } else {
+            edit = nullptr;
+            EXPECT_EQ(Core().callCount(CoreOpcode::CloseInstance), 0) << what;
+            plugin = nullptr;
+            EXPECT_EQ(Core().callCount(CoreOpcode::CloseInstance), 1) << what;
+        }
     }
 }
 

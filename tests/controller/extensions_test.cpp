@@ -212,6 +212,8 @@ TEST(ControllerInterfaces, AreOfferedWithAReferenceAndOthersRefused)
         {"IPlugView", IPlugView::iid, nullptr},
         {"IComponent", IComponent::iid, nullptr},
         {"IAudioProcessor", IAudioProcessor::iid, nullptr},
+        // The component reaches its controller through the live-object registry instead.
+        {"the component's link", EditControllerLink::iid, nullptr},
     };
     for (const Case& c : cases) {
         void* found = reinterpret_cast<void*>(1);

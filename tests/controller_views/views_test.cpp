@@ -2,7 +2,12 @@
 // resized when the core asks for a new size of its user interface. An effect without MIDI and
 // with a 400 x 300 editor.
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <limits>
+#include <thread>
 #include <vector>
 
 #include "controller_support/controlled_instance.h"
@@ -45,6 +50,51 @@ std::vector<int32_t> ResizeAnswers()
             answers.push_back(call.result);
     return answers;
 }
+
+// A host frame that runs an action whenever a reference to it is let go.
+class ReleaseWatchingFrame : public RecordingFrame {
+public:
+    Steinberg::uint32 PLUGIN_API release() override
+    {
+        if (onRelease)
+            onRelease();
+        return RecordingFrame::release();
+    }
+
+    std::function<void()> onRelease;
+};
+
+// A host frame that hands each resize to its user-interface thread and waits for it there, as
+// hosts that resize only on that thread do; that thread asks the controller something first.
+class HandingOverFrame : public RecordingFrame {
+public:
+    explicit HandingOverFrame(IEditController& controller) : controller_(controller) {}
+    ~HandingOverFrame() override
+    {
+        if (uiThread_.joinable())
+            uiThread_.join();
+    }
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (uiThread_.joinable())
+            uiThread_.join();
+        std::promise<int32> asked;
+        std::future<int32> answer = asked.get_future();
+        uiThread_ = std::thread([this, promise = std::move(asked)]() mutable {
+            promise.set_value(controller_.getParameterCount());
+        });
+        // A deadlocked host would wait forever; this one gives up so that the test can end.
+        uiThreadAnswered = answer.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        return RecordingFrame::resizeView(view, newSize);
+    }
+
+    bool uiThreadAnswered = false;
+
+private:
+    IEditController& controller_;
+    std::thread uiThread_;
+};
 
 constexpr int32_t kResized = static_cast<int32_t>(HookResult::Done);
 constexpr int32_t kRefused = static_cast<int32_t>(HookResult::Declined);
@@ -128,6 +178,58 @@ TEST_F(ControllerViews, TheResizeIsScaledFromTheViewsCorner)
     ASSERT_EQ(frame->sizes.size(), 1u);
     // 301 x 1.5 and 201 x 1.5, truncated.
     EXPECT_EQ(Corners(frame->sizes[0]), (std::array<int32, 4>{10, 20, 10 + 451, 20 + 301}));
+}
+
+TEST_F(ControllerViews, AScaledResizePastTheIntegerRangeStopsAtItsEnd)
+{
+    VST3Editor& view = attachedView();
+    view.setContentScaleFactor(2.0f);
+    ViewRect placed(10, 20, 410, 320);
+    view.onSize(&placed);
+    frame->sizes.clear();
+    coreRequestsSize(std::numeric_limits<int32_t>::max(), 1000);
+    ASSERT_EQ(frame->sizes.size(), 1u);
+    EXPECT_EQ(Corners(frame->sizes[0]), (std::array<int32, 4>{10, 20, std::numeric_limits<int32>::max(), 2020}));
+}
+
+TEST_F(ControllerViews, AHostFrameMayWaitForAThreadThatAsksTheController)
+{
+    IPtr<HandingOverFrame> handingOver = owned(new HandingOverFrame(*controller));
+    VST3Editor& view = attachedView();
+    view.setFrame(handingOver);
+    coreRequestsSize(500, 350);
+    EXPECT_TRUE(handingOver->uiThreadAnswered);
+    EXPECT_EQ(ResizeAnswers(), std::vector<int32_t>{kResized});
+    ASSERT_EQ(handingOver->sizes.size(), 1u);
+    EXPECT_EQ(Corners(handingOver->sizes[0]), (std::array<int32, 4>{0, 0, 500, 350}));
+    view.setFrame(nullptr);
+}
+
+TEST_F(ControllerViews, AViewReleasedWhileAttachedClosesTheCoresEditor)
+{
+    IPtr<VST3Editor> view = owned(static_cast<VST3Editor*>(controller->createView(ViewType::kEditor)));
+    ASSERT_EQ(view->attached(window.handle(), kPlatformTypeHWND), kResultOk);
+    ASSERT_NE(Core().editorWindow(component->coreInstance()), nullptr);
+    Core().clearJournal();
+    view = nullptr;
+    EXPECT_EQ(ViewTest::RequestKinds(), ViewTest::Kinds({EditorRequestKind::Closing, EditorRequestKind::Close}));
+    EXPECT_EQ(Core().editorWindow(component->coreInstance()), nullptr);
+    coreRequestsSize(500, 350);
+    EXPECT_EQ(ResizeAnswers(), std::vector<int32_t>{kRefused});
+}
+
+TEST_F(ControllerViews, AResizeWhileTheViewIsBeingDestroyedFindsNoView)
+{
+    IPtr<ReleaseWatchingFrame> watched = owned(new ReleaseWatchingFrame);
+    IPtr<VST3Editor> view = owned(static_cast<VST3Editor*>(controller->createView(ViewType::kEditor)));
+    view->setFrame(watched);
+    ASSERT_EQ(view->attached(window.handle(), kPlatformTypeHWND), kResultOk);
+    // The view lets go of its frame among its last steps; the core asks for a size right then.
+    watched->onRelease = [this] { coreRequestsSize(500, 350); };
+    view = nullptr;
+    watched->onRelease = nullptr;
+    EXPECT_EQ(ResizeAnswers(), std::vector<int32_t>{kRefused});
+    EXPECT_TRUE(watched->sizes.empty());
 }
 
 TEST_F(ControllerViews, NoViewOrTwoViewsRefuseTheResize)

@@ -8,6 +8,7 @@
 
 #include "component_support/component_harness.h"
 #include "hostile_streams.h"
+#include "public.sdk/source/common/memorystream.h"
 #include "support/allocation_counter.h"
 #include "support/stream_writer.h"
 
@@ -181,6 +182,35 @@ TEST_F(HostileState, AStreamThatHandsOutOneByteAtATimeStillDeliversTheWholeState
     ASSERT_EQ(component_->setState(&stream), kResultOk);
     EXPECT_EQ(Core().callCount(CoreOpcode::StateTransfer), 1);
     EXPECT_EQ(LastStateGivenToCore(), Pattern(3, 33));
+}
+
+TEST_F(HostileState, StatesTooLargeForMemoryAreRefusedAndLoseNothingThatWasThere)
+{
+    const Bytes small = Pattern(5, 1000);
+    const Bytes large = Pattern(9, 4 << 20);
+    Steinberg::IPtr<Steinberg::MemoryStream> saved = Steinberg::owned(new Steinberg::MemoryStream);
+    Core().setStatePayload(small.data(), static_cast<int32_t>(small.size()));
+    ASSERT_EQ(component_->getState(saved), kResultOk);
+    HostileStream restored(Blob(small), {});
+    ASSERT_EQ(component_->setState(&restored), kResultOk);
+    HostileStream tooLarge(Blob(large), {});
+    Steinberg::IPtr<Steinberg::MemoryStream> unsaved = Steinberg::owned(new Steinberg::MemoryStream);
+    Steinberg::IPtr<Steinberg::MemoryStream> savedAgain = Steinberg::owned(new Steinberg::MemoryStream);
+    Core().setStatePayload(large.data(), static_cast<int32_t>(large.size()));
+    Core().clearJournal();
+    {
+        const AllocationLimit limit(size_t{3} << 19);
+        EXPECT_EQ(component_->getState(unsaved), Steinberg::kOutOfMemory);
+        EXPECT_EQ(component_->setState(&tooLarge), Steinberg::kOutOfMemory);
+        // What the earlier transfers left is still there to use without new memory.
+        Core().setStatePayload(small.data(), static_cast<int32_t>(small.size()));
+        EXPECT_EQ(component_->getState(savedAgain), kResultOk);
+    }
+    EXPECT_EQ(Core().callCount(CoreOpcode::LoadRawState), 0);
+    EXPECT_EQ(LastStateGivenToCore(), small) << "the core's state stays the one it was given";
+    Steinberg::int64 size = 0;
+    savedAgain->tell(&size);
+    EXPECT_EQ(size, static_cast<Steinberg::int64>(Blob(small).size()));
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ class RecordingController : public Steinberg::FObject,
                             public EditControllerLink,
                             public Steinberg::Vst::IComponentHandler {
 public:
-    RecordingController() { RegisterLiveObject(LiveObjectKind::Controller, this, static_cast<EditControllerLink*>(this)); }
+    RecordingController()
+    {
+        RegisterLiveObject(LiveObjectKind::Controller, this, static_cast<EditControllerLink*>(this), refCount);
+    }
     ~RecordingController() override { UnregisterLiveObject(LiveObjectKind::Controller, this); }
 
     // Announces this controller to the component as the real controller does.
@@ -52,6 +55,7 @@ public:
         return Steinberg::IPtr<Steinberg::Vst::IComponentHandler>(this);
     }
     bool resizeEditor(int32_t, int32_t) override { return false; }
+    void forgetComponent(const void*) override {}
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override { return record({HandlerCall::Begin, id, 0}); }
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {

@@ -114,10 +114,11 @@ TEST_F(ViewSize, ContentScaleResizesFromTheViewRectangleAndAsksTheHostFrame)
     view->setFrame(nullptr);
 }
 
-TEST_F(ViewSize, ContentScaleThatIsNoPositiveNumberIsRefused)
+TEST_F(ViewSize, ContentScaleThatIsNoPlausiblePositiveNumberIsRefused)
 {
     IPtr<VST3Editor> view = MakeView(component);
-    for (float factor : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float factor : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         1e30f, 1000.0f, 1e-30f, 0.001f}) {
         EXPECT_EQ(view->setContentScaleFactor(factor), kInvalidArgument) << factor;
         EXPECT_EQ(view->contentScaleFactor(), 1.0f);
     }
@@ -125,6 +126,8 @@ TEST_F(ViewSize, ContentScaleThatIsNoPositiveNumberIsRefused)
     view->getSize(&size);
     EXPECT_EQ(Corners(size), (Corner4{0, 0, kDefaultWidth, kDefaultHeight}));
 }
+
+constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
 
 struct ConstraintCase {
     float scale;
@@ -167,7 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstraintCase{2.0f, ViewRect(5, 7, 805, 607), std::make_pair(350, 250), 400, 300,
                                      {5, 7, 705, 507}},
                       ConstraintCase{1.5f, ViewRect(0, 0, 301, 200), std::make_pair(101, 33), 200, 133,
-                                     {0, 0, 151, 49}}));
+                                     {0, 0, 151, 49}},
+                      // A core answer past the integer range once scaled: the edges stop at its end.
+                      ConstraintCase{2.0f, ViewRect(10, 20, 510, 420), std::make_pair(kMost, kMost), 250, 200,
+                                     {10, 20, kMost, kMost}},
+                      // A proposal wider than an int32 can say: its true width, clamped, is sent.
+                      ConstraintCase{1.0f, ViewRect(-2000000000, 0, 2000000000, 100), std::nullopt, kMost, 100,
+                                     {-2000000000, 0, 147483648, 100}}));
+
+TEST_F(ViewSize, ScaledSizesBeyondTheIntegerRangeStopAtItsEnd)
+{
+    IPtr<VST3Editor> view = MakeView(component);
+    ASSERT_EQ(view->setContentScaleFactor(4.0f), kResultOk);
+    ViewRect huge(0, -5, 2000000000, 2000000000);
+    view->onSize(&huge);
+    ASSERT_EQ(view->setContentScaleFactor(16.0f), kResultOk);
+    ViewRect size;
+    view->getSize(&size);
+    EXPECT_EQ(Corners(size), (Corner4{0, -5, std::numeric_limits<int32>::max(), std::numeric_limits<int32>::max()}));
+}
 
 TEST_F(ViewSize, NullConstraintRectIsRefused)
 {

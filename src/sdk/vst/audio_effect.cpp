@@ -1,5 +1,7 @@
 #include "sdk/vst/audio_effect.h"
 
+#include "sdk/vst/failure_answer.h"
+
 namespace Steinberg {
 namespace Vst {
 namespace {
@@ -75,7 +77,7 @@ AudioBus* AudioEffect::getAudioOutput(int32 index)
 
 tresult PLUGIN_API AudioEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
-{
+try {
     if (numIns < 0 || numOuts < 0)
         return kInvalidArgument;
     if (!FitsBusList(audioInputs, inputs, numIns) || !FitsBusList(audioOutputs, outputs, numOuts))
@@ -83,10 +85,12 @@ tresult PLUGIN_API AudioEffect::setBusArrangements(SpeakerArrangement* inputs, i
     ApplyArrangements(audioInputs, inputs);
     ApplyArrangements(audioOutputs, outputs);
     return kResultTrue;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API AudioEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arrangement)
-{
+try {
     if (dir != kInput && dir != kOutput)
         return kInvalidArgument;
     AudioBus* bus = dir == kInput ? getAudioInput(index) : getAudioOutput(index);
@@ -94,39 +98,53 @@ tresult PLUGIN_API AudioEffect::getBusArrangement(BusDirection dir, int32 index,
         return kInvalidArgument;
     arrangement = bus->getArrangement();
     return kResultTrue;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API AudioEffect::canProcessSampleSize(int32 symbolicSampleSize)
-{
+try {
     return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 uint32 PLUGIN_API AudioEffect::getLatencySamples()
-{
+try {
+    return 0;
+} catch (...) {
     return 0;
 }
 
 tresult PLUGIN_API AudioEffect::setupProcessing(ProcessSetup& setup)
-{
+try {
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
         return kResultFalse;
     processSetup = setup;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 // Nothing to start or reset around a run of process calls by default.
 tresult PLUGIN_API AudioEffect::setProcessing(TBool /*state*/)
-{
+try {
     return kNotImplemented;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 uint32 PLUGIN_API AudioEffect::getTailSamples()
-{
+try {
     return kNoTail;
+} catch (...) {
+    return 0;
 }
 
 uint32 PLUGIN_API AudioEffect::getProcessContextRequirements()
-{
+try {
+    return 0;
+} catch (...) {
     return 0;
 }
 

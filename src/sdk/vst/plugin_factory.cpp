@@ -1,5 +1,6 @@
 #include "sdk/vst/plugin_factory.h"
 
+#include "sdk/vst/failure_answer.h"
 #include "util/utf.h"
 
 #include <algorithm>
@@ -74,35 +75,41 @@ uint32 PLUGIN_API CPluginFactory::release()
 }
 
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info)
-{
+try {
     if (!info)
         return kInvalidArgument;
     *info = factoryInfo;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 int32 PLUGIN_API CPluginFactory::countClasses() { return static_cast<int32>(classes.size()); }
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
-{
+try {
     const RegisteredClass* entry = classAt(index);
     if (!entry || !info)
         return kInvalidArgument;
     *info = PClassInfo(entry->info.cid, entry->info.cardinality, entry->info.category, entry->info.name);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
-{
+try {
     const RegisteredClass* entry = classAt(index);
     if (!entry || !info)
         return kInvalidArgument;
     *info = entry->info;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
-{
+try {
     const RegisteredClass* entry = classAt(index);
     if (!entry || !info)
         return kInvalidArgument;
@@ -118,10 +125,12 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
     CopyAsUtf16(info->version, source.version);
     CopyAsUtf16(info->sdkVersion, source.sdkVersion);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj)
-{
+try {
     if (!obj)
         return kInvalidArgument;
     *obj = nullptr;
@@ -146,6 +155,8 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
         return kResultOk;
     }
     return kNoInterface;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 // The module's classes receive what they need of the host in their own initialize.

@@ -16,6 +16,9 @@ public:
     // The core's request for a new size of its user interface (unscaled); true when the one
     // attached view asked its host frame for it, false with no view or several.
     virtual bool resizeEditor(int32_t width, int32_t height) = 0;
+    // The component was terminated: the controller lets go of it if it holds it, so that the
+    // two cannot keep each other alive when the host never disconnects them.
+    virtual void forgetComponent(const void* component) = 0;
 
     static const Steinberg::FUID iid;
 };

@@ -6,6 +6,7 @@
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 #include "pluginterfaces/vst/ivstmessage.h"
+#include "sdk/vst/failure_answer.h"
 #include "util/text.h"
 #include "util/utf.h"
 #include "vst3/address_message.h"
@@ -66,7 +67,7 @@ std::optional<SpeakerMask> FirstArrangement(const SpeakerArrangement* arrangemen
 }  // namespace
 
 tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
-{
+try {
     // A host that initialises without a context stores none; the buses tell that it happened.
     const bool initialised =
         getHostContext() != nullptr || !audioInputs.empty() || !audioOutputs.empty() || !eventInputs.empty();
@@ -81,6 +82,8 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     addAuxiliaryInputs();
     Util::CallOnce(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 void VST3Plugin::addMainBuses(bool surroundAllowed)
@@ -136,7 +139,7 @@ void VST3Plugin::recognizeHost(FUnknown* context)
 
 tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                   SpeakerArrangement* outputs, int32 numOuts)
-{
+try {
     const std::optional<SpeakerMask> input = FirstArrangement(inputs, numIns);
     const std::optional<SpeakerMask> output = FirstArrangement(outputs, numOuts);
     const ChannelLayout* requested = RequestedLayout(description_, hostKind_, input, output);
@@ -170,38 +173,68 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
     }
     setSampleRateAndFormat(uiThreadFlag(), sampleRate(), channelFormat);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Plugin::connect(IConnectionPoint* other)
-{
+try {
     const tresult result = AudioEffect::connect(other);
     SendAddressMessage(*this, kPluginAddressMessage, this);
     return result;
+} catch (...) {
+    return FailureForCurrentException();
+}
+
+IPtr<EditControllerLink> VST3Plugin::takeController(const EditControllerLink* only)
+{
+    IPtr<EditControllerLink> taken;
+    std::lock_guard<InstanceLock> guard(instanceLock());
+    if (only == nullptr || controller_.get() == only) {
+        std::swap(taken, controller_);
+    }
+    return taken;
 }
 
 tresult PLUGIN_API VST3Plugin::disconnect(IConnectionPoint* other)
-{
+try {
     // Let go after the lock, so that the controller's last release never runs under it.
-    IPtr<EditControllerLink> released;
-    {
-        std::lock_guard<InstanceLock> guard(instanceLock());
-        released = controller_;
-        controller_ = nullptr;
-    }
+    const IPtr<EditControllerLink> released = takeController(nullptr);
     return AudioEffect::disconnect(other);
+} catch (...) {
+    return FailureForCurrentException();
+}
+
+tresult PLUGIN_API VST3Plugin::terminate()
+try {
+    // A host that connected the two through connection points of its own and never disconnects
+    // them would otherwise leave each holding the other, and the core instance open.
+    if (const IPtr<EditControllerLink> released = takeController(nullptr)) {
+        released->forgetComponent(this);
+    }
+    return AudioEffect::terminate();
+} catch (...) {
+    return FailureForCurrentException();
+}
+
+void VST3Plugin::forgetController(const EditControllerLink* controller)
+{
+    const IPtr<EditControllerLink> released = takeController(controller);
 }
 
 tresult PLUGIN_API VST3Plugin::notify(IMessage* message)
-{
+try {
     const std::optional<int64_t> address = ReceivedAddress(message, kControllerAddressMessage);
     if (!address) {
         return kResultOk;
     }
     // Only a live controller of this module is taken, and only through its interface.
-    FUnknownPtr<EditControllerLink> controller(AcquireLiveObject(LiveObjectKind::Controller, *address));
-    if (!controller) {
+    // Controllers register themselves as their link, which no host can ask them for.
+    IPtr<FUnknown> acquired = AcquireLiveObject(LiveObjectKind::Controller, *address);
+    if (!acquired) {
         return kResultOk;
     }
+    const IPtr<EditControllerLink> controller = owned(static_cast<EditControllerLink*>(acquired.take()));
     IPtr<EditControllerLink> previous;
     bool changed = false;
     {
@@ -216,6 +249,8 @@ tresult PLUGIN_API VST3Plugin::notify(IMessage* message)
         SendAddressMessage(*this, kPluginAddressMessage, this);
     }
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 IPtr<EditControllerLink> VST3Plugin::controller()

@@ -38,6 +38,7 @@ public:
 
     // ---- setup, buses and the connection with the controller (vst3_plugin.cpp)
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API terminate() SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
@@ -45,6 +46,8 @@ public:
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* other) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* other) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+    // The controller was terminated: lets go of it if it is the one held.
+    void forgetController(const EditControllerLink* controller);
 
     // ---- processing (vst3_plugin_process.cpp)
     Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) SMTG_OVERRIDE;
@@ -97,6 +100,9 @@ private:
     void recognizeHost(Steinberg::FUnknown* context);
     // The stored controller with a reference; null before one announced itself.
     Steinberg::IPtr<EditControllerLink> controller();
+    // Takes the stored controller out (only when it is `only`, if given), for the caller to let
+    // go of after the lock.
+    Steinberg::IPtr<EditControllerLink> takeController(const EditControllerLink* only);
     // The stored controller's component handler, with a reference; null when either is missing.
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler();
 
@@ -120,11 +126,8 @@ private:
     HostKind hostKind_ = HostKind::Other;
     ParameterTable parameters_;
     bool restoringState_ = false;  // under the instance lock
-    // The last state written and the last read, kept for their memory: a host saves and restores
-    // often, and fresh pages for every state cost far more than copying it.
-    Util::Mutex savedStateMutex_;  // getState takes no instance lock
-    std::vector<uint8_t> savedState_;     // under savedStateMutex_
-    std::vector<uint8_t> restoredState_;  // under the instance lock
+    // One save of this instance at a time; getState takes no instance lock.
+    Util::Mutex savingStateMutex_;
     std::atomic<bool> hostOffersExtension_{false};
     std::vector<float*> instrumentOutputs_;
     LockFreeQueue<ControllerEvent> controllerEvents_;

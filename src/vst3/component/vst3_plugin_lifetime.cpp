@@ -58,7 +58,7 @@ VST3Plugin::VST3Plugin()
         auxiliaryInputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
     SampleCountRecord latency{};
     latency_ = callCore(CoreOpcode::GetLatency, 1, &latency) == 0 ? latency.samples : 0;
-    RegisterLiveObject(LiveObjectKind::Component, this, static_cast<Steinberg::Vst::IComponent*>(this));
+    RegisterLiveObject(LiveObjectKind::Component, this, static_cast<Steinberg::Vst::IComponent*>(this), refCount);
 }
 
 VST3Plugin::~VST3Plugin()

@@ -4,6 +4,7 @@
 
 #include "hook/channel_count.h"
 #include "hook/thread_number.h"
+#include "sdk/vst/failure_answer.h"
 #include "util/memory.h"
 #include "vst3/component/channel_order.h"
 #include "vst3/component/vst3_plugin.h"
@@ -24,12 +25,14 @@ constexpr int32 kLongestMixedBlock = 1 << 20;
 }  // namespace
 
 tresult PLUGIN_API VST3Plugin::canProcessSampleSize(int32 symbolicSampleSize)
-{
+try {
     return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
-{
+try {
     if (setup.sampleRate != static_cast<double>(sampleRate())) {
         setSampleRateAndFormat(0, static_cast<float>(setup.sampleRate), channelFormat());
         SampleCountRecord latency{};
@@ -44,10 +47,12 @@ tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
         return kResultFalse;
     processSetup.symbolicSampleSize = setup.symbolicSampleSize;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Plugin::setActive(TBool state)
-{
+try {
     if (state) {
         SampleCountRecord latency{};
         latency_.exchange(callCore(CoreOpcode::GetLatency, 0, &latency) == 0 ? latency.samples : 0);
@@ -56,14 +61,18 @@ tresult PLUGIN_API VST3Plugin::setActive(TBool state)
         deactivate();
     }
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 uint32 PLUGIN_API VST3Plugin::getLatencySamples() { return NonNegative(latency_.load()); }
 
 uint32 PLUGIN_API VST3Plugin::getTailSamples()
-{
+try {
     SampleCountRecord tail{};
     return callCore(CoreOpcode::GetTailLength, uiThreadFlag(), &tail) == 0 ? NonNegative(tail.samples) : 0;
+} catch (...) {
+    return 0;
 }
 
 uint32 PLUGIN_API VST3Plugin::getProcessContextRequirements() { return 0; }
@@ -130,7 +139,7 @@ const ChannelReorder& VST3Plugin::channelReorder(size_t channelSlots)
 }
 
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
-{
+try {
     setProcessingThread(CurrentThreadNumber());
     if (data.inputParameterChanges)
         applyParameterChanges(*data.inputParameterChanges);
@@ -196,4 +205,6 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     const CoreChannelOrderScope coreOrder(channelReorder(channelSlots), channels);
     PluginHook::process(data.numSamples, channels, sideChain, sideChainChannelCount);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }

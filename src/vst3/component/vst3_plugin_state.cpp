@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "pluginterfaces/base/ibstream.h"
+#include "sdk/vst/failure_answer.h"
+#include "vst3/component/state_buffer.h"
 #include "vst3/component/state_stream_reader.h"
 #include "vst3/component/vst3_plugin.h"
 
@@ -63,22 +65,25 @@ bool ReadRemaining(IBStream& stream, int32 size, std::vector<uint8_t>& bytes)
 }  // namespace
 
 tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
-{
+try {
     if (!state)
         return kResultFalse;
-    std::lock_guard<Util::Mutex> hold(savedStateMutex_);
-    if (!getPluginState(savedState_))
+    std::lock_guard<Util::Mutex> hold(savingStateMutex_);
+    StateBuffer blob;
+    if (!getPluginState(blob.bytes()))
         return kResultFalse;
     // The payload size is bounded well below 2 GiB, so the whole blob fits one write.
-    const int32 size = static_cast<int32>(savedState_.size());
+    const int32 size = static_cast<int32>(blob.bytes().size());
     int32 written = 0;
-    if (state->write(savedState_.data(), size, &written) != kResultOk)
+    if (state->write(blob.bytes().data(), size, &written) != kResultOk)
         return kResultFalse;
     return written == size ? kResultOk : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
-{
+try {
     std::lock_guard<InstanceLock> hold(lock_);
     const FlagScope restoring(restoringState_);
     if (!state)
@@ -94,10 +99,14 @@ tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
     if (*remaining > std::numeric_limits<int32_t>::max())
         return kResultFalse;
 
-    if (!ReadRemaining(*state, static_cast<int32>(*remaining), restoredState_))
+    StateBuffer read;
+    std::vector<uint8_t>& bytes = read.bytes();
+    if (!ReadRemaining(*state, static_cast<int32>(*remaining), bytes))
         return kResultFalse;
-    const std::optional<StateByteRange> chosen = SelectStateBytes(restoredState_.data(), restoredState_.size());
+    const std::optional<StateByteRange> chosen = SelectStateBytes(bytes.data(), bytes.size());
     if (!chosen)
         return kResultFalse;
-    return setPluginState(restoredState_.data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
+    return setPluginState(bytes.data() + chosen->offset, chosen->size) ? kResultOk : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }

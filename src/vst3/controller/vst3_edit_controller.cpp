@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "sdk/vst/failure_answer.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/live_objects.h"
+#include "vst3/view/pixel_size.h"
 #include "vst3/view/vst3_editor.h"
 
 using namespace Steinberg;
@@ -14,7 +16,7 @@ using namespace Steinberg::Vst;
 
 VST3EditController::VST3EditController()
 {
-    RegisterLiveObject(LiveObjectKind::Controller, this, static_cast<EditControllerLink*>(this));
+    RegisterLiveObject(LiveObjectKind::Controller, this, static_cast<EditControllerLink*>(this), refCount);
 }
 
 VST3EditController::~VST3EditController() { UnregisterLiveObject(LiveObjectKind::Controller, this); }
@@ -25,7 +27,7 @@ FUnknown* VST3EditController::createInstance(void* /*context*/)
 }
 
 tresult PLUGIN_API VST3EditController::terminate()
-{
+try {
     // The handlers are let go after the lock, so that no host code runs under it.
     IPtr<IComponentHandler> handler;
     IPtr<IComponentHandler2> handler2;
@@ -34,11 +36,19 @@ tresult PLUGIN_API VST3EditController::terminate()
         handler = owned(std::exchange(EditController::componentHandler, nullptr));
         handler2 = owned(std::exchange(EditController::componentHandler2, nullptr));
     }
+    // A host that connected the two through connection points of its own and never disconnects
+    // them would otherwise leave each holding the other, and the core instance open.
+    if (const IPtr<VST3Plugin> plugin = component()) {
+        replaceComponent(nullptr);
+        plugin->forgetController(this);
+    }
     return EditControllerEx1::terminate();
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3EditController::setComponentHandler(IComponentHandler* handler)
-{
+try {
     IPtr<IComponentHandler> previous;
     IPtr<IComponentHandler2> previous2;
     std::lock_guard<Util::RecursiveMutex> guard(lock_);
@@ -57,6 +67,8 @@ tresult PLUGIN_API VST3EditController::setComponentHandler(IComponentHandler* ha
         }
     }
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 IPtr<IComponentHandler> VST3EditController::componentHandler()
@@ -66,11 +78,13 @@ IPtr<IComponentHandler> VST3EditController::componentHandler()
 }
 
 tresult PLUGIN_API VST3EditController::getUnitInfo(int32 unitIndex, UnitInfo& info)
-{
+try {
     if (unitIndex < 0 || unitIndex >= getUnitCount()) {
         return kResultFalse;
     }
     return EditControllerEx1::getUnitInfo(unitIndex, info);
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 IPtr<VST3Plugin> VST3EditController::component() const
@@ -93,6 +107,7 @@ void VST3EditController::editorDestroyed(EditorView* view)
 {
     // A view released while still attached must not stay behind in the list: a later resize
     // would reach a view that is gone. Only addresses are compared; the view is mid-destruction.
+    // The view calls this itself before its members go, and its SDK base again afterwards.
     std::lock_guard<Util::RecursiveMutex> guard(lock_);
     editors_.remove_if([view](VST3Editor* editor) { return static_cast<EditorView*>(editor) == view; });
 }
@@ -118,16 +133,19 @@ void VST3EditController::editorRemoved(EditorView* view)
 
 bool VST3EditController::resizeEditor(int32_t width, int32_t height)
 {
-    // Held while the host frame is asked, so that the view cannot leave the list meanwhile.
-    std::lock_guard<Util::RecursiveMutex> guard(lock_);
-    if (editors_.size() != 1) {
-        return false;
+    // The host frame is asked after the lock is let go: a host may hand the resize to its UI
+    // thread and wait for it while that thread asks this controller something.
+    IPtr<VST3Editor> editor;
+    {
+        std::lock_guard<Util::RecursiveMutex> guard(lock_);
+        if (editors_.size() != 1 || !editors_.front()->addRefIfAlive()) {
+            return false;
+        }
+        editor = owned(editors_.front());
     }
-    VST3Editor* editor = editors_.front();
     const float scale = editor->contentScaleFactor();
     const ViewRect& current = editor->getRect();
-    ViewRect wanted(current.left, current.top, current.left + static_cast<int32>(width * scale),
-                    current.top + static_cast<int32>(height * scale));
+    ViewRect wanted = SizedRect(current.left, current.top, width * scale, height * scale);
     editor->resizeView(static_cast<IPlugView*>(editor), &wanted);
     return true;
 }
@@ -138,7 +156,5 @@ tresult PLUGIN_API VST3EditController::queryInterface(const TUID iid, void** obj
     QUERY_INTERFACE(iid, obj, PluginHooks::IQvDebugTransport::iid, PluginHooks::IQvDebugTransport)
     QUERY_INTERFACE(iid, obj, PluginHooks::IQvoPresets::iid, PluginHooks::IQvoPresets)
     QUERY_INTERFACE(iid, obj, ChannelContext::IInfoListener::iid, ChannelContext::IInfoListener)
-    // The component's way in; it is of this module and hosts never ask for it.
-    QUERY_INTERFACE(iid, obj, EditControllerLink::iid, EditControllerLink)
     return EditControllerEx1::queryInterface(iid, obj);
 }

@@ -41,6 +41,7 @@ public:
     // The base reads its unit list unchecked and would throw into the host for every index.
     Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) SMTG_OVERRIDE;
     bool resizeEditor(int32_t width, int32_t height) override;
+    void forgetComponent(const void* component) override;
 
     // ---- parameters and the view (vst3_edit_controller_parameters.cpp)
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) SMTG_OVERRIDE;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hook/protocol/extension_records.h"
+#include "sdk/vst/failure_answer.h"
 #include "util/utf.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"
@@ -21,7 +22,7 @@ int32 MakerAnswer(int32_t coreResult) { return coreResult == 0 ? 0 : 1; }
 
 tresult PLUGIN_API VST3EditController::getMidiControllerAssignment(int32, int16, CtrlNumber midiControllerNumber,
                                                                    ParamID& id)
-{
+try {
     // Every bus and channel map to the same proxies.
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin || midiControllerNumber < 0) {
@@ -34,10 +35,12 @@ tresult PLUGIN_API VST3EditController::getMidiControllerAssignment(int32, int16,
     }
     id = *proxy;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3EditController::setChannelContextInfos(IAttributeList* list)
-{
+try {
     if (list == nullptr) {
         return kResultFalse;
     }
@@ -55,20 +58,24 @@ tresult PLUGIN_API VST3EditController::setChannelContextInfos(IAttributeList* li
     static_assert(sizeof(wchar_t) == sizeof(TChar), "UTF-16 on both sides");
     plugin->setChannelName(Util::ToUtf8(reinterpret_cast<const wchar_t*>(name)));
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 int32 PLUGIN_API VST3EditController::sendData(const void* data, uint64 size)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin) {
         return 1;
     }
     DebugTransportDataRecord record{data, size};
     return MakerAnswer(plugin->callCore(CoreOpcode::DebugTransportData, 1, &record));
+} catch (...) {
+    return 1;
 }
 
 int32 PLUGIN_API VST3EditController::sendBuffer(void* buffer, int32 size)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin) {
         return 1;
@@ -77,10 +84,12 @@ int32 PLUGIN_API VST3EditController::sendBuffer(void* buffer, int32 size)
     record.buffer = size == 0 ? nullptr : buffer;
     record.size = size;
     return MakerAnswer(plugin->callCore(CoreOpcode::DebugTransportBuffer, 1, &record));
+} catch (...) {
+    return 1;
 }
 
 int32 PLUGIN_API VST3EditController::presetRequest(int64 value, int32 number, bool flag)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin) {
         return 1;
@@ -92,4 +101,6 @@ int32 PLUGIN_API VST3EditController::presetRequest(int64 value, int32 number, bo
     // Taken as the hook's own operations take it; callCore lets go of it while the core runs.
     std::lock_guard<InstanceLock> guard(plugin->instanceLock());
     return MakerAnswer(plugin->callCore(CoreOpcode::PresetRequest, 1, &record));
+} catch (...) {
+    return 1;
 }

@@ -2,6 +2,7 @@
 // Without a component every answer is the neutral one.
 #include <cstring>
 
+#include "sdk/vst/failure_answer.h"
 #include "vst3/component/parameter_info.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"
@@ -34,43 +35,53 @@ tresult PLUGIN_API VST3EditController::setState(IBStream*) { return kResultOk; }
 tresult PLUGIN_API VST3EditController::getState(IBStream*) { return kResultOk; }
 
 int32 PLUGIN_API VST3EditController::getParameterCount()
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     return plugin ? static_cast<int32>(plugin->parameters().size()) : 0;
+} catch (...) {
+    return 0;
 }
 
 tresult PLUGIN_API VST3EditController::getParameterInfo(int32 index, ParameterInfo& info)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin || index < 0) {
         return kResultFalse;
     }
     return FillParameterInfo(plugin->parameters(), static_cast<uint32_t>(index), info);
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3EditController::getParamStringByValue(ParamID tag, ParamValue valueNormalized, String128 text)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     return plugin ? WriteValueText(plugin->parameters(), tag, valueNormalized, text) : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 // There is no conversion from text to value.
 tresult PLUGIN_API VST3EditController::getParamValueByString(ParamID, TChar*, ParamValue&) { return kResultFalse; }
 
 ParamValue PLUGIN_API VST3EditController::normalizedParamToPlain(ParamID tag, ParamValue value)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     return plugin ? Convert(plugin->parameters(), tag, value, Conversion::ToPlain) : value;
+} catch (...) {
+    return 0.0;
 }
 
 ParamValue PLUGIN_API VST3EditController::plainParamToNormalized(ParamID tag, ParamValue value)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     return plugin ? Convert(plugin->parameters(), tag, value, Conversion::ToNormalized) : value;
+} catch (...) {
+    return 0.0;
 }
 
 ParamValue PLUGIN_API VST3EditController::getParamNormalized(ParamID tag)
-{
+try {
     const IPtr<VST3Plugin> plugin = component();
     if (!plugin) {
         return 0.0;
@@ -79,13 +90,15 @@ ParamValue PLUGIN_API VST3EditController::getParamNormalized(ParamID tag)
     return plugin->parameters().currentNormalized(
         tag, [&plugin](CoreOpcode opcode, uint32_t arg, void* data) { return plugin->callCore(opcode, arg, data); },
         onUiThread);
+} catch (...) {
+    return 0.0;
 }
 
 // Values live in the core; the host's copy is never taken.
 tresult PLUGIN_API VST3EditController::setParamNormalized(ParamID, ParamValue) { return kResultFalse; }
 
 IPlugView* PLUGIN_API VST3EditController::createView(FIDString name)
-{
+try {
     if (name == nullptr || std::strcmp(name, ViewType::kEditor) != 0) {
         return nullptr;
     }
@@ -95,4 +108,6 @@ IPlugView* PLUGIN_API VST3EditController::createView(FIDString name)
     }
     // The creation reference goes to the host.
     return static_cast<IPlugView*>(new VST3Editor(this, plugin.get()));
+} catch (...) {
+    return nullptr;
 }

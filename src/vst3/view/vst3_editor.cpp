@@ -1,11 +1,13 @@
 #include "vst3/view/vst3_editor.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "hook/protocol/editor_records.h"
+#include "sdk/vst/failure_answer.h"
+#include "vst3/add_ref_if_alive.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/view/key_translation.h"
+#include "vst3/view/pixel_size.h"
 
 using namespace Steinberg;
 
@@ -20,11 +22,16 @@ ViewRect DefaultSize(const VST3Plugin* component)
     return ViewRect(0, 0, description.defaultEditorWidth(), description.defaultEditorHeight());
 }
 
-// left and top kept, width and height multiplied and truncated.
-ViewRect Scaled(const ViewRect& rect, float widthFactor, float heightFactor)
+// Content scale factors of real displays lie far inside these; a factor outside them would only
+// turn every later size into nonsense.
+constexpr float kSmallestContentScale = 1.0f / 16.0f;
+constexpr float kLargestContentScale = 16.0f;
+
+// left and top kept, width and height multiplied (as 32-bit floats) and truncated.
+ViewRect Scaled(const ViewRect& rect, float factor)
 {
-    return ViewRect(rect.left, rect.top, rect.left + static_cast<int32>(rect.getWidth() * widthFactor),
-                    rect.top + static_cast<int32>(rect.getHeight() * heightFactor));
+    return SizedRect(rect.left, rect.top, static_cast<float>(WidthOf(rect)) * factor,
+                     static_cast<float>(HeightOf(rect)) * factor);
 }
 
 }  // namespace
@@ -35,15 +42,27 @@ VST3Editor::VST3Editor(Vst::EditController* controller, VST3Plugin* component)
     rect = sizeRect_;
 }
 
-VST3Editor::~VST3Editor() = default;
+VST3Editor::~VST3Editor()
+{
+    if (controller) {
+        controller->editorDestroyed(this);
+    }
+    if (interfaceOpen_) {
+        removed();
+    }
+}
+
+bool VST3Editor::addRefIfAlive() { return AddRefIfAlive(refCount); }
 
 tresult PLUGIN_API VST3Editor::isPlatformTypeSupported(FIDString type)
-{
+try {
     return type != nullptr && std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultOk : kNotImplemented;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::onWheel(float distance)
-{
+try {
     if (!forwardEvents_) {
         return kResultFalse;
     }
@@ -53,16 +72,22 @@ tresult PLUGIN_API VST3Editor::onWheel(float distance)
     record.count = kWheelEventCount;
     component_->wheelEvent(record);
     return record.handled != 0 ? kResultOk : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
-{
+try {
     return forwardKey(kKeyDown, key, keyCode, modifiers);
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::onKeyUp(char16 key, int16 keyCode, int16 modifiers)
-{
+try {
     return forwardKey(kKeyUp, key, keyCode, modifiers);
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult VST3Editor::forwardKey(int32_t direction, char16 key, int16 keyCode, int16 modifiers)
@@ -83,18 +108,22 @@ tresult VST3Editor::forwardKey(int32_t direction, char16 key, int16 keyCode, int
 }
 
 tresult PLUGIN_API VST3Editor::getSize(ViewRect* size)
-{
+try {
     if (size == nullptr) {
         return kInvalidArgument;
     }
     *size = sizeRect_;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::setFrame(IPlugFrame* frame)
-{
+try {
     hostFrame_ = frame;
     return kResultTrue;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 bool VST3Editor::resizable() const
@@ -103,48 +132,55 @@ bool VST3Editor::resizable() const
 }
 
 tresult PLUGIN_API VST3Editor::canResize()
-{
+try {
     return resizable() ? kResultTrue : kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::checkSizeConstraint(ViewRect* proposed)
-{
+try {
     if (!resizable() || proposed == nullptr) {
         return kInvalidArgument;
     }
     // The core works in unscaled sizes.
     EditorRequestRecord record{};
     record.kind = static_cast<int32_t>(EditorRequestKind::SizeConstraint);
-    record.width = static_cast<int32_t>(proposed->getWidth() / contentScale_);
-    record.height = static_cast<int32_t>(proposed->getHeight() / contentScale_);
+    record.width = ToPixels(static_cast<float>(WidthOf(*proposed)) / contentScale_);
+    record.height = ToPixels(static_cast<float>(HeightOf(*proposed)) / contentScale_);
     component_->editorRequest(record);
-    proposed->right = proposed->left + static_cast<int32>(record.width * contentScale_);
-    proposed->bottom = proposed->top + static_cast<int32>(record.height * contentScale_);
+    *proposed = SizedRect(proposed->left, proposed->top, record.width * contentScale_, record.height * contentScale_);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::findParameter(int32 /*xPos*/, int32 /*yPos*/, Vst::ParamID& /*resultTag*/)
-{
+try {
     return kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
-// A factor that is not a positive number would make every later size meaningless (and the
-// conversions to whole pixels undefined), so it is refused.
+// A factor that is not a positive number of a plausible size would make every later size
+// meaningless, so it is refused.
 tresult PLUGIN_API VST3Editor::setContentScaleFactor(ScaleFactor factor)
-{
-    if (!std::isfinite(factor) || factor <= 0.0f) {
+try {
+    if (!(factor >= kSmallestContentScale && factor <= kLargestContentScale)) {
         return kInvalidArgument;
     }
     const float ratio = factor / contentScale_;
     contentScale_ = factor;
-    sizeRect_ = Scaled(rect, ratio, ratio);
+    sizeRect_ = Scaled(rect, ratio);
     ViewRect requested = sizeRect_;
     resizeView(this, &requested);
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::resizeView(IPlugView* view, ViewRect* newSize)
-{
+try {
     if (view == nullptr || newSize == nullptr) {
         return kInvalidArgument;
     }
@@ -152,6 +188,8 @@ tresult PLUGIN_API VST3Editor::resizeView(IPlugView* view, ViewRect* newSize)
         hostFrame_->resizeView(static_cast<IPlugView*>(this), newSize);
     }
     return kResultFalse;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::queryInterface(const TUID iid, void** obj)

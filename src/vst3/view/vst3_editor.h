@@ -22,7 +22,13 @@ public:
     // The view holds a reference to the controller (through EditorView) and one to the
     // component: a host may disconnect and release the component while the view is still up.
     VST3Editor(Steinberg::Vst::EditController* controller, VST3Plugin* component);
+    // Leaves the controller's list before any member goes, and closes the core's user interface
+    // of a view the host released without removing it.
     ~VST3Editor() override;
+
+    // A reference for the controller, which finds the view in a list that does not own it;
+    // false when the view's last reference is already gone.
+    bool addRefIfAlive();
 
     float contentScaleFactor() const { return contentScale_; }
 

@@ -4,6 +4,7 @@
 #include "hook/protocol/core_opcodes.h"
 #include "hook/protocol/editor_records.h"
 #include "hook/thread_number.h"
+#include "sdk/vst/failure_answer.h"
 #include "util/host_identity.h"
 #include "util/text.h"
 #include "vst3/component/vst3_plugin.h"
@@ -27,7 +28,7 @@ EditorRequestRecord RequestOf(EditorRequestKind kind)
 void VST3Editor::sendEditorRequest(EditorRequestRecord& record) { component_->editorRequest(record); }
 
 tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString /*type*/)
-{
+try {
     if (component_ == nullptr) {
         return kResultOk;
     }
@@ -44,6 +45,8 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString /*type*/)
     EditorView::attached(parent, nullptr);  // systemWindow, and the controller is told
     openCoreInterface();
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 void VST3Editor::openCoreInterface()
@@ -72,7 +75,7 @@ void VST3Editor::openCoreInterface()
 }
 
 tresult PLUGIN_API VST3Editor::removed()
-{
+try {
     if (!interfaceOpen_) {
         return kResultFalse;
     }
@@ -86,10 +89,12 @@ tresult PLUGIN_API VST3Editor::removed()
     UnregisterEditorWindowClass(windowClassName_);
     EditorView::removed();  // clears systemWindow, and the controller is told
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 tresult PLUGIN_API VST3Editor::onSize(ViewRect* newSize)
-{
+try {
     if (newSize == nullptr) {
         return kInvalidArgument;
     }
@@ -105,6 +110,8 @@ tresult PLUGIN_API VST3Editor::onSize(ViewRect* newSize)
     }
     rect = *newSize;
     return kResultOk;
+} catch (...) {
+    return FailureForCurrentException();
 }
 
 bool VST3Editor::windowMessage(uint32_t message, int32_t firstParameter, int32_t secondParameter)
