@@ -1,7 +1,8 @@
 #pragma once
 // What the audio component needs of its edit controller: the host's component handler, through
 // which the core's edit gestures and latency changes reach the host, and the views the core may
-// ask to resize. The edit controller implements it; the component holds a counted reference.
+// ask to resize. The edit controller implements it; the component holds a counted reference, found
+// through the live-object registry (the controller answers no one its identifier).
 #include <cstdint>
 
 #include "pluginterfaces/base/funknown.h"
