@@ -18,8 +18,13 @@ LRESULT CALLBACK EditorWindowProcedure(HWND window, UINT message, WPARAM first, 
     if (view == nullptr) {
         return 1;
     }
-    if (view->windowMessage(message, static_cast<int32_t>(first), static_cast<int32_t>(second))) {
-        return 1;
+    // An exception must not leave into the system's message dispatch: the message then gets its
+    // default processing.
+    try {
+        if (view->windowMessage(message, static_cast<int32_t>(first), static_cast<int32_t>(second))) {
+            return 1;
+        }
+    } catch (...) {
     }
     return DefWindowProcW(window, message, first, second);
 }
