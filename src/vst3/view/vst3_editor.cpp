@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "sdk/vst/failure_answer.h"
 #include "vst3/add_ref_if_alive.h"
 #include "vst3/component/vst3_plugin.h"
