@@ -78,7 +78,9 @@ CoreHandle LoadCore(const CoreLocation& location)
         return nullptr;
     }
 
-    LoadedLibrary library(LoadLibraryW(Util::ToUtf16(*corePath).c_str()));
+    // The path is absolute: the libraries the core imports are looked for in its own folder first,
+    // where a vendor ships them, not only in the host's.
+    LoadedLibrary library(LoadLibraryExW(Util::ToUtf16(*corePath).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!library) {
         ShowCoreMessage(kCoreLoadFailedMessage, *corePath);
         return nullptr;
