@@ -1,13 +1,20 @@
 // The one entry of demo_effect.dll.
-#include "core_entry.h"
 #include "demo_effect.h"
 #include "effect_description.h"
+#include "qvcore/kit/core_dispatch.h"
 
 namespace {
 
-const DemoProduct kEffect{
-    DescribeEffect,
-    [](const OpenInstanceRecord& record) -> std::unique_ptr<DemoCore> { return std::make_unique<DemoEffect>(record); },
+// The same description for every plug-in format.
+bool Describe(PluginFormat, const DescribeRequest&, CoreDescription& description)
+{
+    DescribeEffect(description);
+    return true;
+}
+
+const CoreProduct kEffect{
+    Describe,
+    [](const OpenInstanceRecord& record) -> std::unique_ptr<CoreInstance> { return std::make_unique<DemoEffect>(record); },
 };
 
 }  // namespace
@@ -15,5 +22,5 @@ const DemoProduct kEffect{
 extern "C" __declspec(dllexport) int32_t PluginCoreCallback(int32_t magic, int32_t opcode, uint32_t arg,
                                                              void* instance, void* data)
 {
-    return HandleCoreRequest(kEffect, magic, opcode, arg, instance, data);
+    return DispatchCoreRequest(kEffect, magic, opcode, arg, instance, data);
 }
