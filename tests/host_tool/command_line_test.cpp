@@ -78,6 +78,17 @@ TEST(CommandLine, ReadsEditorOptions)
     EXPECT_EQ(command.value->screenshotPath, "shot.bmp");
 }
 
+TEST(CommandLine, ReadsCheckCoreOptions)
+{
+    const Parsed<CommandLine> command =
+        ParseCommandLine({"check-core", "c.dll", "--config", "edition=pro", "--short-name", "Demo Effect"});
+    ASSERT_TRUE(command.ok()) << command.error;
+    EXPECT_EQ(command.value->kind, CommandKind::CheckCore);
+    EXPECT_EQ(command.value->modulePath, "c.dll");
+    EXPECT_EQ(command.value->coreConfig, "edition=pro");
+    EXPECT_EQ(command.value->shortName, "Demo Effect");
+}
+
 TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
 {
     struct Case {
@@ -117,6 +128,11 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"editor", "m.vst3", "--seconds", "-1"}, "for --seconds"},
         {{"editor", "m.vst3", "--screenshot"}, "the option --screenshot needs a value"},
         {{"editor", "m.vst3", "--size", "3"}, "unknown option --size"},
+        {{"check-core"}, "check-core needs a core file"},
+        {{"check-core", "c.dll", "--config"}, "the option --config needs a value"},
+        {{"check-core", "c.dll", "--config", std::string(1024, 'x')}, "--config must be shorter than 1024 bytes"},
+        {{"check-core", "c.dll", "--short-name", std::string(1024, 'x')}, "--short-name must be shorter than 1024 bytes"},
+        {{"check-core", "c.dll", "--out", "o.wav"}, "unknown option --out"},
     };
     for (const Case& c : cases) {
         const Parsed<CommandLine> command = ParseCommandLine(c.args);

@@ -14,6 +14,7 @@ const char kUsage[] =
     "  qvhost state load <module> <file> [--out out.wav render options]\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
+    "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
     "render options:\n"
     "  --in in.wav            input (PCM 16/24/32 or float32, mono or stereo)\n"
     "  --out out.wav          output\n"
@@ -167,6 +168,23 @@ Result ParseEditorCommand(CommandLine command, const std::vector<std::string>& a
     return Result::Success(std::move(command));
 }
 
+Result ParseCheckCoreCommand(CommandLine command, const std::vector<std::string>& args, size_t first)
+{
+    OptionReader reader(args, first);
+    while (!reader.done()) {
+        const std::string& option = reader.next();
+        if (option != "--config" && option != "--short-name")
+            return Result::Failure("unknown option " + option);
+        std::string& value = option == "--config" ? command.coreConfig : command.shortName;
+        if (!reader.value(value))
+            return Result::Failure("the option " + option + " needs a value");
+        // The core receives both in 1024-byte fields, terminator included.
+        if (value.size() >= 1024)
+            return Result::Failure("the value of " + option + " must be shorter than 1024 bytes");
+    }
+    return Result::Success(std::move(command));
+}
+
 }  // namespace
 
 Parsed<ParameterSetting> ParseSetting(const std::string& text)
@@ -242,12 +260,13 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
         return ParseRenderCommand(command, args, 4, false);
     }
     static const std::map<std::string, CommandKind> verbs = {
-        {"scan", CommandKind::Scan}, {"render", CommandKind::Render}, {"editor", CommandKind::Editor}};
+        {"scan", CommandKind::Scan}, {"render", CommandKind::Render}, {"editor", CommandKind::Editor},
+        {"check-core", CommandKind::CheckCore}};
     const auto found = verbs.find(verb);
     if (found == verbs.end())
         return Result::Failure("unknown command '" + verb + "'");
     if (args.size() < 2)
-        return Result::Failure(verb + " needs a module file");
+        return Result::Failure(verb + (verb == "check-core" ? " needs a core file" : " needs a module file"));
     command.kind = found->second;
     command.modulePath = args[1];
     switch (command.kind) {
@@ -257,6 +276,8 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
         return Result::Success(command);
     case CommandKind::Render:
         return ParseRenderCommand(command, args, 2, true);
+    case CommandKind::CheckCore:
+        return ParseCheckCoreCommand(command, args, 2);
     default:
         return ParseEditorCommand(command, args, 2);
     }
