@@ -51,6 +51,17 @@ install_product() {  # name short-name core-dll
   printf '   %-14s %s\n' "  its core" "$core_path"
 }
 
+# ---- each core checked against the core contract before a product is made from it
+step "Checking the demo cores"
+for core_and_name in demo_effect:DemoEffect demo_synth:DemoSynth; do
+  core="${core_and_name%%:*}"
+  qvhost check-core "$(windows_path "$build/bin/$core.dll")" --config edition=demo --short-name "${core_and_name#*:}" \
+    >"$out/$core-check.txt" 2>>"$log" && ok=ok || ok=no
+  printf '   %s-check.txt: %s\n' "$core" "$(tail -n 1 "$out/$core-check.txt")"
+  grep '^FAIL' "$out/$core-check.txt" | sed 's/^/     /' || true
+  check "$core.dll keeps the core contract" $ok
+done
+
 step "Priming and installing the demo products"
 install_product "Demo Effect" DemoEffect demo_effect.dll
 install_product "Demo Synth" DemoSynth demo_synth.dll
