@@ -2,9 +2,15 @@
 
 #include <cstring>
 
-#include "qvcore/kit/hook_state_header.h"
+#include "qvcore/kit/state_blob_header.h"
 
 namespace {
+
+uint32_t uint32At(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
 
 void putUint32(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -14,7 +20,7 @@ void putUint32(std::vector<uint8_t>& out, uint32_t value)
 
 float floatAt(const uint8_t* bytes)
 {
-    const uint32_t bits = ReadLittleEndian32(bytes);
+    const uint32_t bits = uint32At(bytes);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -47,9 +53,9 @@ bool DecodeState(uint32_t magic, const uint8_t* bytes, size_t size, ParameterSet
 {
     if (bytes == nullptr || size < kStateHeaderSize)
         return false;
-    if (ReadLittleEndian32(bytes) != magic || ReadLittleEndian32(bytes + 4) != kStateFormatVersion)
+    if (uint32At(bytes) != magic || uint32At(bytes + 4) != kStateFormatVersion)
         return false;
-    const uint64_t valueCount = ReadLittleEndian32(bytes + 8);
+    const uint64_t valueCount = uint32At(bytes + 8);
     if (size - kStateHeaderSize != valueCount * 4)
         return false;
     parameters.resetToDefaults();
@@ -61,9 +67,9 @@ bool DecodeState(uint32_t magic, const uint8_t* bytes, size_t size, ParameterSet
 
 bool DecodeRawState(uint32_t magic, uint32_t layoutId, const uint8_t* bytes, size_t size, ParameterSet& parameters)
 {
-    const std::optional<HookStateHeader> header = ReadHookStateHeader(bytes, size);
+    const std::optional<StateBlobHeader> header = StateBlobHeaderOf(bytes, size);
     if (header && header->layoutId == layoutId &&
-        DecodeState(magic, bytes + kHookStateHeaderSize, header->payloadSize, parameters))
+        DecodeState(magic, bytes + kStateBlobHeaderSize, header->payloadSize, parameters))
         return true;
     return DecodeState(magic, bytes, size, parameters);
 }

@@ -56,7 +56,7 @@ protected:
     // UI thread. saveState writes the payload the hook stores after its 12-byte header (the
     // same bytes for the same settings); loadState gets it back with the layout version it was
     // saved under; loadRawState gets a state the hook could not match to the current layout,
-    // header included (see hook_state_header.h).
+    // header included (see state_blob_header.h).
     virtual bool saveState(std::vector<uint8_t>& payload) const { return (void)payload, true; }
     virtual bool loadState(const uint8_t* payload, size_t size, int32_t layoutVersion)
     {
