@@ -54,7 +54,8 @@ std::string FileStem(const std::string& path)
 
 BundleLayout LayoutOfBundle(const std::string& bundleFolder)
 {
-    const std::string bundle = Trimmed(bundleFolder);
+    std::string bundle = Trimmed(bundleFolder);
+    std::replace(bundle.begin(), bundle.end(), '/', '\\');
     const std::string contents = bundle + "\\Contents";
     BundleLayout layout;
     layout.moduleFolder = contents + "\\x86_64-win";
@@ -73,7 +74,7 @@ std::optional<BundleLayout> BundleOfModule(const std::string& modulePath)
         bundle.empty())
         return std::nullopt;
     BundleLayout layout = LayoutOfBundle(bundle);
-    // The bundle's own layout uses backslashes; the module keeps the path it was given.
+    // The module keeps the path it was given.
     layout.moduleFolder = moduleFolder;
     layout.modulePath = modulePath;
     return layout;

@@ -14,7 +14,7 @@ struct BundleLayout {
     std::string moduleInfoPath;   // Contents\Resources\moduleinfo.json
 };
 
-// The layout below a bundle folder; its name without ".vst3" names the module.
+// The layout below a bundle folder, with backslashes; its name without ".vst3" names the module.
 BundleLayout LayoutOfBundle(const std::string& bundleFolder);
 // The bundle a module file sits in, or none when it is not in a bundle's module folder.
 std::optional<BundleLayout> BundleOfModule(const std::string& modulePath);

@@ -54,6 +54,7 @@ public:
 
     std::string set()
     {
+        parentExisted_ = Util::OpenRegistryKey(HKEY_CURRENT_USER, parent(), KEY_READ) != nullptr;
         keyExisted_ = Util::OpenRegistryKey(HKEY_CURRENT_USER, key_, KEY_READ) != nullptr;
         Util::RegistryKey key = Util::CreateRegistryKey(HKEY_CURRENT_USER, key_, KEY_READ | KEY_WRITE);
         if (!key)
@@ -98,11 +99,16 @@ private:
         }
         if (!keyExisted_)
             RegDeleteKeyW(HKEY_CURRENT_USER, key_.c_str());
+        if (!parentExisted_)
+            RegDeleteKeyW(HKEY_CURRENT_USER, parent().c_str());
     }
+
+    std::wstring parent() const { return key_.substr(0, key_.rfind(L'\\')); }
 
     const std::wstring kValue = Util::ToUtf16(kCorePathValueName);
     std::wstring key_;
     std::string corePath_;
+    bool parentExisted_ = false;  // the maker's key, which holds every product's
     bool keyExisted_ = false;
     bool changed_ = false;
     std::optional<Previous> previous_;
