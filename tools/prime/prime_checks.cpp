@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "hook/hook_config.h"
-#include "hook/protocol/text_field.h"
+#include "qvcore/text_field.h"
 
 namespace {
 
