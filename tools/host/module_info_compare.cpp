@@ -6,15 +6,16 @@ namespace HostTool {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Quoted(bool value) { return value ? "true" : "false"; }
-std::string Quoted(uint32_t value) { return std::to_string(value); }
-std::string Quoted(int32_t value) { return std::to_string(value); }
-std::string Quoted(const std::vector<std::string>& list)
+// A value as a difference line shows it: texts quoted, lists bracketed.
+std::string Shown(const std::string& text) { return "\"" + text + "\""; }
+std::string Shown(bool value) { return value ? "true" : "false"; }
+std::string Shown(uint32_t value) { return std::to_string(value); }
+std::string Shown(int32_t value) { return std::to_string(value); }
+std::string Shown(const std::vector<std::string>& list)
 {
     std::string text = "[";
     for (const std::string& item : list)
-        text += (text.size() > 1 ? ", " : "") + Quoted(item);
+        text += (text.size() > 1 ? ", " : "") + Shown(item);
     return text + "]";
 }
 
@@ -24,8 +25,8 @@ public:
     void compare(const std::string& where, const char* key, const T& written, const T& running)
     {
         if (!(written == running))
-            lines_.push_back(where + " \"" + key + "\": module info says " + Quoted(written) + ", the module says " +
-                             Quoted(running));
+            lines_.push_back(where + " \"" + key + "\": module info says " + Shown(written) + ", the module says " +
+                             Shown(running));
     }
     void add(std::string line) { lines_.push_back(std::move(line)); }
     std::vector<std::string> take() { return std::move(lines_); }
@@ -72,11 +73,11 @@ std::vector<std::string> ModuleInfoDisagreements(const ModuleInfo& written, cons
         if (const ModuleInfoClass* found = FindClass(written.classes, running.cid))
             CompareClass(differences, *found, running);
         else
-            differences.add("class " + running.cid + " (" + Quoted(running.name) + ") is missing from the module info");
+            differences.add("class " + running.cid + " (" + Shown(running.name) + ") is missing from the module info");
     }
     for (const ModuleInfoClass& item : written.classes)
         if (!FindClass(running.classes, item.cid))
-            differences.add("class " + item.cid + " (" + Quoted(item.name) + ") of the module info is not in the module");
+            differences.add("class " + item.cid + " (" + Shown(item.name) + ") of the module info is not in the module");
     return differences.take();
 }
 

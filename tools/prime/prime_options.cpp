@@ -11,7 +11,7 @@ const char* const kPrimeUsage =
 
 namespace {
 
-const char* const kValueOptions[] = {"--module", "--out",    "--bundle",  "--core",
+const char* const kValueOptions[] = {"--module",     "--out",    "--bundle",    "--core",
                                      "--short-name", "--config", "--core-path", "--replaces"};
 
 bool TakesValue(std::string_view name)
@@ -93,6 +93,7 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
     options.out = out.value_or(std::string());
     options.shortName = *shortName;
     if (bundle)
-        options.bundle = BundleOptions{*bundle, *core, snapshot, replaces ? SplitAtCommas(*replaces) : std::vector<std::string>{}};
+        options.bundle =
+            BundleOptions{*bundle, *core, snapshot, replaces ? SplitAtCommas(*replaces) : std::vector<std::string>{}};
     return {std::move(options), {}};
 }
