@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_core.h"
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <thread>
 
-#include "hook/channel_count.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
+#include "qvcore/channel_count.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
 #include "process_support/host_process_data.h"
 
 using namespace Steinberg;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "bench_host_win32.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
 
 using namespace Steinberg;
 

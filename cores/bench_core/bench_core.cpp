@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "bench_core.h"
-#include "hook/channel_count.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/channel_count.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "demo_core.h"
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 
 struct DemoProduct {
     // Fills the description the core gives for every plug-in format code.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hook/protocol/editor_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/editor_records.h"
+#include "qvcore/state_records.h"
 #include "state_codec.h"
 
 namespace {

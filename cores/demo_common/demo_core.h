@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/process_records.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/process_records.h"
 #include "hook_link.h"
 #include "midi_events.h"
 #include "parameter_panel.h"

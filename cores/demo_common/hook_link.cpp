@@ -1,6 +1,6 @@
 #include "hook_link.h"
 
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_opcodes.h"
 
 void HookLink::sendGesture(ParameterGesture gesture, int32_t index, float plain) const
 {

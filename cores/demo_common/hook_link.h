@@ -3,8 +3,8 @@
 // pointer the hook gave when it opened the instance.
 #include <cstdint>
 
-#include "hook/core_callback.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/core_callback.h"
+#include "qvcore/hook_callback_records.h"
 
 class HookLink {
 public:

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "parameter_set.h"
 
 // Control identifiers: the control of parameter i has identifier kPanelFirstControlId + i.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hook/protocol/text_field.h"
+#include "qvcore/text_field.h"
 
 namespace {
 

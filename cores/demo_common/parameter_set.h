@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/parameter_records.h"
 
 enum class ParameterKind : int32_t { Continuous = 0, OnOff = 1, List = 2 };
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/process_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
 #include "test_core_editor.h"
 
 namespace {

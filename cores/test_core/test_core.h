@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "test_core_control.h"
 
 class TestCore {

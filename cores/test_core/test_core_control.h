@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hook/core_callback.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
-#include "hook/protocol/record_sizes.h"
+#include "qvcore/core_callback.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/record_sizes.h"
 
 enum class TestCoreDirection : int32_t {
     ToCore = 0,  // a request the core received; record as it arrived

@@ -1,7 +1,7 @@
 #pragma once
 // The object of the ARA main factory class, and the ARA factory description it hands out (the
 // component's ARA entry point hands out the same one).
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 #include "sdk/ara/ara_interfaces.h"
 
 #include <atomic>

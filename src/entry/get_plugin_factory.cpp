@@ -6,7 +6,7 @@
 #include "entry/plugin_factory_builder.h"
 #include "hook/core_loader.h"
 #include "hook/description_cache.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_opcodes.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the module's class factory from the core's description of itself.
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 #include "sdk/vst/plugin_factory.h"
 
 #include <functional>

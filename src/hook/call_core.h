@@ -2,9 +2,9 @@
 // The only way a hook instance calls its core.
 #include <cstdint>
 
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 #include "hook/instance_lock.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_opcodes.h"
 
 // Every request answers nonzero for failure, except GetIndexedText, where 0 means no text.
 int32_t CoreFailureAnswer(CoreOpcode opcode);

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 
 struct LibraryFreer {
     void operator()(HMODULE module) const { FreeLibrary(module); }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hook/protocol/text_field.h"
+#include "qvcore/text_field.h"
 #include "util/path.h"
 
 

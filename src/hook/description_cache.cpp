@@ -7,8 +7,8 @@
 
 #include "hook/core_loader.h"
 #include "hook/hook_config.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/text_field.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/text_field.h"
 #include "hook/short_name.h"
 #include "util/mutex.h"
 

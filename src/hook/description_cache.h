@@ -3,7 +3,7 @@
 // of the process.
 #include <cstdint>
 
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 
 // The cached entry for formatCode; on the first request the core is loaded if needed, described
 // and released again. A failed description stays failed. The reference stays valid for the

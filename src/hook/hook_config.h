@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hook/protocol/text_field.h"
+#include "qvcore/text_field.h"
 
 
 // A pass's result together with the messages to show the user, in order.

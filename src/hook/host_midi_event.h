@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 struct HostMIDIEventInfo {
     uint32_t word;          // status in bits 31-24, data bytes in 23-16 and 15-8, bits 7-0 zero

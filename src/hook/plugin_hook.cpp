@@ -1,6 +1,6 @@
 #include "hook/plugin_hook.h"
 
-#include "hook/channel_count.h"
+#include "qvcore/channel_count.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "hook/description_cache.h"
 #include "hook/hook_config.h"
 #include "hook/plugin_hook_core.h"
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/text_field.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/text_field.h"
 #include "hook/short_name.h"
 #include "hook/thread_number.h"
 #include "util/host_identity.h"

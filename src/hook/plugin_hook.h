@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "hook/call_core.h"
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 #include "hook/host_midi_event.h"
 #include "hook/instance_lock.h"
 #include "hook/lock_free_queue.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/editor_records.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/process_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/editor_records.h"
+#include "qvcore/hook_callback_records.h"
+#include "qvcore/process_records.h"
 
 class HmoduleWithLoadedCore;
 struct CoreLink;

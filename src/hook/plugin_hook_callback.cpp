@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "hook/plugin_hook.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/hook_callback_records.h"
 
 namespace {
 

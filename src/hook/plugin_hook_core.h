@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 
 class HmoduleWithLoadedCore;
 

@@ -1,7 +1,7 @@
 // The hook's process operation: the block's MIDI, then the block itself.
 #include <algorithm>
 
-#include "hook/channel_count.h"
+#include "qvcore/channel_count.h"
 #include "hook/plugin_hook.h"
 
 namespace {

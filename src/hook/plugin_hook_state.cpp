@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "hook/plugin_hook.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/state_records.h"
 #include "hook/state_blob.h"
 
 std::optional<std::vector<uint8_t>> PluginHook::getPluginState()

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/plain_record.h"
+#include "qvcore/core_description.h"
+#include "qvcore/plain_record.h"
 
 struct StateBlobHeader {
     uint32_t layoutId;

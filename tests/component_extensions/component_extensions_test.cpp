@@ -6,8 +6,8 @@
 #include "component_support/component_harness.h"
 #include "entry/ara_factory.h"
 #include "hook/description_cache.h"
-#include "hook/protocol/extension_records.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/extension_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "process_support/recording_controller.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "component_support/component_harness.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/hook_callback_records.h"
+#include "qvcore/state_records.h"
 #include "process_support/recording_controller.h"
 #include "state_streams.h"
 #include "support/stream_writer.h"

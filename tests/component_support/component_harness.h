@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/source/fobject.h"
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 #include "test_core_client.h"
 #include "vst3/component/vst3_plugin.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 #include "vst3/component/channel_format.h"
 
 namespace {

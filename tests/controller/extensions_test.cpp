@@ -5,8 +5,8 @@
 #include <string>
 
 #include "controller/controller_fixture.h"
-#include "hook/protocol/extension_records.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/extension_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstchannelcontextinfo.h"
 

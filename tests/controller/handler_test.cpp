@@ -1,7 +1,7 @@
 // The host's component handler: stored by setComponentHandler, and reached by the core's edit
 // gestures and latency changes through the real controller.
 #include "controller/controller_fixture.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/hook_callback_records.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controller_support/controlled_instance.h"
-#include "hook/protocol/editor_records.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/editor_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "view_support/view_host.h"
 
 using namespace Steinberg;

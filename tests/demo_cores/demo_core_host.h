@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/hook_callback_records.h"
+#include "qvcore/parameter_records.h"
 
 inline constexpr char kDemoEffectFile[] = "demo_effect.dll";
 inline constexpr char kDemoSynthFile[] = "demo_synth.dll";

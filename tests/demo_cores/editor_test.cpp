@@ -12,7 +12,7 @@
 
 #include "demo_core_host.h"
 #include "demo_effect/effect_parameters.h"
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "parameter_panel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "demo_core_host.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/state_records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "hook/plugin_hook.h"
-#include "hook/protocol/instance_records.h"
+#include "qvcore/instance_records.h"
 #include "hook_instance_fixture.h"
 
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);

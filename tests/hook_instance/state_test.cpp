@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "hook/protocol/state_records.h"
+#include "qvcore/state_records.h"
 #include "hook/state_blob.h"
 #include "hook_instance_fixture.h"
 #include "test_hook.h"

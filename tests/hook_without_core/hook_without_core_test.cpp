@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hook/plugin_hook.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "support/message_box_watcher.h"
 
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);

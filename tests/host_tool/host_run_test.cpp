@@ -7,9 +7,9 @@
 
 #include "commands.h"
 #include "file_bytes.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
 #include "support/module_primer.h"
 #include "support/scratch_folder.h"
 #include "test_core_client.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "component_support/component_harness.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
 #include "process_support/host_process_data.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
 #include "loaded_copy.h"
 #include "support/message_box_watcher.h"
 #include "support/registry_sandbox.h"

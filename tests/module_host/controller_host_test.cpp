@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/parameter_records.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "primed_module.h"
 #include "pluginterfaces/vst/ivstcomponent.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
 #include "primed_module.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/parameter_records.h"
 #include "vst3/component/parameter_entry.h"
 
 struct DescriptionFields {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "description_builder.h"
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 #include "scripted_core.h"
 #include "vst3/component/controller_proxy.h"
 #include "vst3/component/parameter_table.h"

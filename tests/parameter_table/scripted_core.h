@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/parameter_records.h"
 #include "vst3/component/core_request.h"
 
 struct ScriptedCore {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 
 namespace {
 

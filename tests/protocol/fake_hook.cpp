@@ -1,6 +1,6 @@
 #include "fake_hook.h"
 
-#include "hook/protocol/record_sizes.h"
+#include "qvcore/record_sizes.h"
 
 int32_t FakeHook::callback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data)
 {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "hook/protocol/instance_records.h"
+#include "qvcore/instance_records.h"
 
 struct FakeHook {
     struct Call {

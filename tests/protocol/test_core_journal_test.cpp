@@ -5,7 +5,7 @@
 #include "byte_pattern.h"
 #include "fake_hook.h"
 #include "hook/call_core.h"
-#include "hook/protocol/hook_callback_records.h"
+#include "qvcore/hook_callback_records.h"
 #include "test_core_client.h"
 
 namespace {

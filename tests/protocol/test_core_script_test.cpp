@@ -5,8 +5,8 @@
 
 #include "byte_pattern.h"
 #include "fake_hook.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/state_records.h"
 #include "test_core_client.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "component_support/component_harness.h"
-#include "hook/channel_count.h"
+#include "qvcore/channel_count.h"
 #include "pluginterfaces/vst/vsttypes.h"
 #include "vst3/component/vst3_plugin.h"
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "process_figures_win32.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"

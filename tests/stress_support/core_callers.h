@@ -5,10 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "hook/core_callback.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/instance_records.h"
+#include "qvcore/core_callback.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/hook_callback_records.h"
+#include "qvcore/instance_records.h"
 
 // How the core reaches one hook instance: what it was given when the instance was opened.
 struct CoreSide {

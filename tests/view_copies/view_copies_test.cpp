@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/source/fobject.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"

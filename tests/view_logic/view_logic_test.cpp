@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "sdk/base/keycodes.h"
 #include "vst3/view/editor_host_code.h"
 #include "vst3/view/editor_window_class_name.h"

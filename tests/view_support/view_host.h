@@ -10,7 +10,7 @@
 #include "base/source/fobject.h"
 #include "component_support/component_harness.h"
 #include "entry/module_instance.h"
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "support/host_window.h"
 #include "vst3/view/vst3_editor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hook/hook_config.h"
-#include "hook/protocol/text_field.h"
+#include "qvcore/text_field.h"
 
 namespace {
 

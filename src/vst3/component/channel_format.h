@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hook/channel_count.h"
-#include "hook/protocol/core_description.h"
+#include "qvcore/channel_count.h"
+#include "qvcore/core_description.h"
 #include "vst3/component/host_kind.h"
 
 // VST 3 speaker arrangement bit masks (SpeakerArrangement values).

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 struct ControllerEvent {
     uint32_t word;         // packed MIDI word

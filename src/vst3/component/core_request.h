@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_opcodes.h"
 
 // (opcode, arg, data) -> the core's answer, 0 meaning success.
 using CoreRequest = std::function<int32_t(CoreOpcode opcode, uint32_t arg, void* data)>;

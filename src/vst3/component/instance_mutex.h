@@ -2,7 +2,7 @@
 // The named system mutex each component instance creates and holds for its life.
 #include <memory>
 
-#include "hook/protocol/core_description.h"
+#include "qvcore/core_description.h"
 
 // Null when the mutex could not be created; nothing depends on it.
 std::shared_ptr<void> CreateInstanceMutex(const CoreDescription& description);

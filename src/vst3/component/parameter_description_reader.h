@@ -2,7 +2,7 @@
 // Turns the core's parameter description records into parameter entries.
 #include <cstdint>
 
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/parameter_records.h"
 #include "vst3/component/parameter_entry.h"
 
 // Puts a NUL into the last byte of each text field, so that no text runs past its field.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/parameter_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/parameter_records.h"
 #include "vst3/component/core_request.h"
 #include "vst3/component/parameter_entry.h"
 #include "vst3/component/value_conversion.h"

@@ -1,6 +1,6 @@
 // The NKS and ARA entry points of the component.
 #include "entry/ara_factory.h"
-#include "hook/protocol/extension_records.h"
+#include "qvcore/extension_records.h"
 #include "vst3/component/nks_request.h"
 #include "vst3/component/vst3_plugin.h"
 

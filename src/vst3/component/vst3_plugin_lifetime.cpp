@@ -1,6 +1,6 @@
 // Construction and destruction of the audio component.
 #include "entry/class_ids.h"
-#include "hook/channel_count.h"
+#include "qvcore/channel_count.h"
 #include "hook/description_cache.h"
 #include "util/host_identity.h"
 #include "util/text.h"

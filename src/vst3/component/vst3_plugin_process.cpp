@@ -2,7 +2,7 @@
 // that hands the host's buffers to the core in place. Nothing here allocates or locks.
 #include <algorithm>
 
-#include "hook/channel_count.h"
+#include "qvcore/channel_count.h"
 #include "hook/thread_number.h"
 #include "util/memory.h"
 #include "vst3/component/channel_order.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "hook/protocol/extension_records.h"
+#include "qvcore/extension_records.h"
 #include "util/utf.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"

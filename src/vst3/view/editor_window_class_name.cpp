@@ -1,6 +1,6 @@
 #include "vst3/view/editor_window_class_name.h"
 
-#include "hook/protocol/core_opcodes.h"
+#include "qvcore/core_opcodes.h"
 #include "util/number_format.h"
 #include "util/text.h"
 

@@ -1,6 +1,6 @@
 #include "vst3/view/key_translation.h"
 
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "sdk/base/keycodes.h"
 
 using namespace Steinberg;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "hook/protocol/editor_records.h"
+#include "qvcore/editor_records.h"
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/view/key_translation.h"
 

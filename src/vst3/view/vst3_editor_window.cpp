@@ -1,8 +1,8 @@
 #include <string>
 
 #include "hook/description_cache.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/editor_records.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/editor_records.h"
 #include "hook/thread_number.h"
 #include "util/host_identity.h"
 #include "util/text.h"

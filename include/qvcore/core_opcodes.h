@@ -2,7 +2,7 @@
 // The numbered requests of both directions of the core boundary, and the plug-in format codes.
 #include <cstdint>
 
-#include "hook/core_callback.h"
+#include "qvcore/core_callback.h"
 
 // Requests the hook sends to the core's PluginCoreCallback. Numbers not listed are never sent.
 enum class CoreOpcode : int32_t {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 enum class ParameterGesture : int32_t { Begin = 0, Change = 1, End = 2 };
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 enum class StateTransferRequest : int32_t {
     ReportSize = 0,    // the core reports its payload size

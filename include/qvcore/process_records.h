@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 // The transport as the host last reported it; one per hook instance, zero-filled at first.
 struct TransportRecord {

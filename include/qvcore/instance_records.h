@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/core_callback.h"
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/plain_record.h"
+#include "qvcore/core_callback.h"
+#include "qvcore/core_description.h"
+#include "qvcore/plain_record.h"
 
 // Record of CoreOpcode::OpenInstance. The core keeps hookCallback and hook for its calls back.
 struct OpenInstanceRecord {

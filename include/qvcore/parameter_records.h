@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 inline constexpr size_t kParameterNameSize = 1024;
 inline constexpr size_t kParameterUnitSize = 1024;

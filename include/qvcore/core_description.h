@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "hook/protocol/plain_record.h"
-#include "hook/protocol/text_field.h"
+#include "qvcore/plain_record.h"
+#include "qvcore/text_field.h"
 
 inline constexpr uint32_t kCoreDescriptionSize = 9436;
 inline constexpr uint32_t kAraFactoryDescriptionSize = 128;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/plain_record.h"
+#include "qvcore/plain_record.h"
 
 enum class EditorRequestKind : int32_t {
     Open = 0,             // build the user interface in the child window

@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook/protocol/core_description.h"
-#include "hook/protocol/core_opcodes.h"
-#include "hook/protocol/editor_records.h"
-#include "hook/protocol/extension_records.h"
-#include "hook/protocol/hook_callback_records.h"
-#include "hook/protocol/instance_records.h"
-#include "hook/protocol/parameter_records.h"
-#include "hook/protocol/process_records.h"
-#include "hook/protocol/state_records.h"
+#include "qvcore/core_description.h"
+#include "qvcore/core_opcodes.h"
+#include "qvcore/editor_records.h"
+#include "qvcore/extension_records.h"
+#include "qvcore/hook_callback_records.h"
+#include "qvcore/instance_records.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
 
 constexpr size_t coreRecordSize(CoreOpcode opcode)
 {
