@@ -409,6 +409,8 @@ void MarkSlot(float* channel, int32_t frames, int32_t slot)
 
 void TestCore::processBlock(const ProcessRecord& record)
 {
+    if (processedChannels_ == 0)
+        return;  // only journalled: the record may point nowhere
     TestCoreBlock block{};
     block.frameCount = record.frameCount;
     block.mainCount = processedChannels_;
@@ -430,8 +432,6 @@ void TestCore::processBlock(const ProcessRecord& record)
         }
     }
     lastBlock_ = block;
-    if (processedChannels_ == 0)
-        return;
     for (int32_t j = 0; j < processedChannels_ && record.channels; ++j)
         MarkSlot(record.channels[j], record.frameCount, j);
     for (int32_t i = 0; i < std::min<int32_t>(record.extraOutputCount, kMaxProcessBuses); ++i) {

@@ -107,11 +107,13 @@ struct TestCoreControl {
     // close kind); null when there is none.
     void* (*editorWindow)(void* instance);
 
-    // How many main channel slots the core reads and processes (default 0: it touches no audio).
+    // How many main channel slots the core reads and processes (default 0: it neither reads nor
+    // touches a block, nor keeps it for lastBlock).
     // Processing adds kTestCoreSlotMark x (s + 1) to every sample of slot s; extra output i's
     // channel c counts as slot 2 + 2 i + c.
     void (*setProcessedChannels)(int32_t count);
-    // The last Process request as it arrived; false when none came since the reset.
+    // The last Process request as it arrived while channels were processed; false when none came
+    // since the reset.
     bool (*lastBlock)(TestCoreBlock* block);
 };
 
