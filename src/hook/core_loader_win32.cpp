@@ -61,8 +61,8 @@ std::optional<std::string> CorePathFromRegistry(const CoreLocation& location)
     const std::optional<std::string> shortName = location.shortName ? location.shortName() : std::nullopt;
     if (!shortName)
         return std::nullopt;
-    const Util::ConfigFile store(fmt::format("SOFTWARE\\Quorvel\\{}", *shortName));
-    const std::string corePath = store.ReadString("CorePath", "");
+    const Util::ConfigFile store(fmt::format(kCoreRegistryKeyTemplate, *shortName));
+    const std::string corePath = store.ReadString(kCorePathValueName, "");
     if (corePath.empty())
         return std::nullopt;
     return FirstExisting({Util::Path(corePath)});
