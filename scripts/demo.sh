@@ -131,6 +131,24 @@ tail_peak=$(sox "$out/demo-effect-fade-out.wav" -n trim 3.6 stats 2>&1 | awk '/^
 printf '   automated fade to -inf: peak of the last 0.4 s %s dB\n' "$tail_peak"
 [ "$tail_peak" = "-inf" ] && ok=ok || ok=no; check "automated gain reaches silence" $ok
 
+# ---- a mono source into a stereo track: each output channel carries the processed signal
+step "Rendering a mono 1 kHz tone through the effect into stereo at -6 dB gain"
+sox -n -r 48000 -b 24 -c 1 "$out/test-tone-mono.wav" synth 4 sine 1000 vol 0.25
+qvhost render "$effect" --in "$(windows_path "$out/test-tone-mono.wav")" --in-layout mono --out-layout stereo \
+  --out "$(windows_path "$out/demo-effect-mono-to-stereo.wav")" --set Gain=-6 --format pcm24 >>"$log" 2>&1 || true
+mono_out="$out/demo-effect-mono-to-stereo.wav"
+out_channels=$(sox --i -c "$mono_out" 2>/dev/null || echo 0)
+level_in=$(rms_db "$out/test-tone-mono.wav")
+ok=ok
+[ "$out_channels" = 2 ] || ok=no
+for side in 1 2; do
+  level=$(sox "$mono_out" -n remix "$side" stats 2>&1 | awk '/^RMS lev dB/ {print $4}' || true)
+  change=$(awk -v a="$level_in" -v b="$level" 'BEGIN {printf "%.2f", b - a}')
+  printf '   channel %s of %s: level %s dB, change %s dB (set: -6 dB)\n' "$side" "$out_channels" "$level" "$change"
+  awk -v c="$change" 'BEGIN {exit !(c > -6.1 && c < -5.9)}' || ok=no
+done
+check "both stereo channels carry the mono input at the gain" $ok
+
 step "Rendering a phrase through the synth"
 cp "$root/tools/demo/phrase.txt" "$out/phrase.txt"
 qvhost render "$synth" --notes "$(windows_path "$out/phrase.txt")" --length 4.5 --set Release=40 \

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "number_text.h"
+#include "speaker_layout.h"
 
 namespace HostTool {
 
@@ -16,7 +17,7 @@ const char kUsage[] =
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
     "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
     "render options:\n"
-    "  --in in.wav            input (PCM 16/24/32 or float32, mono or stereo)\n"
+    "  --in in.wav            input (PCM 16/24/32 or float32, 1 to 24 channels)\n"
     "  --out out.wav          output\n"
     "  --aux-out aux.wav      the auxiliary output buses, one channel after another\n"
     "  --block N              block size in samples (1..65536, default 512)\n"
@@ -26,7 +27,11 @@ const char kUsage[] =
     "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in\n"
     "  --automate Name:t0=v0,t1=v1   linear ramp of the normalized value (times in seconds)\n"
     "  --notes notes.txt      lines of \"start duration key velocity\"\n"
-    "  --midi file.mid        standard MIDI file (format 0 or 1)\n";
+    "  --midi file.mid        standard MIDI file (format 0 or 1)\n"
+    "  --in-layout L          main input arrangement: a name or a speaker mask (default: the input's channels)\n"
+    "  --out-layout L         main output arrangement (default: the input arrangement)\n"
+    "                         names: mono, stereo, lrc, lrs, lrcs, quad, 5.0, 5.1, 7.0, 7.0sdds, 7.1, 7.1sdds,\n"
+    "                         7.0.2, 9.1\n";
 
 namespace {
 
@@ -100,6 +105,11 @@ std::string ReadRenderOption(const std::string& option, OptionReader& reader, Re
         if (!length || *length <= 0 || *length > 24 * 3600)
             return invalid("a length in seconds above 0 (at most a day)");
         render.lengthSeconds = length;
+    } else if (option == "--in-layout" || option == "--out-layout") {
+        const std::optional<uint64_t> layout = ParseSpeakerLayout(value);
+        if (!layout)
+            return invalid(std::string("a layout name (") + kSpeakerLayoutNames + ") or a nonzero speaker mask");
+        (option == "--in-layout" ? render.inLayout : render.outLayout) = layout;
     } else if (option == "--set") {
         const Parsed<ParameterSetting> setting = ParseSetting(value);
         if (!setting.ok())

@@ -1,5 +1,6 @@
 #pragma once
 // The tool's command line: a subcommand, the module and the subcommand's options.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct RenderOptions {
     std::optional<double> lengthSeconds;
     std::vector<ParameterSetting> settings;
     std::vector<ParameterRamp> ramps;
+    // Main input and output speaker masks to ask for; none: the input file's channel count.
+    std::optional<uint64_t> inLayout;
+    std::optional<uint64_t> outLayout;
 };
 
 struct CommandLine {
