@@ -2,7 +2,7 @@
 # C headers with glibc's, so only the libraries' own folders are linked into a staging directory.
 set(QV_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${QV_STAGED_INCLUDE})
-foreach(dir boost fmt concurrentqueue)
+foreach(dir boost fmt concurrentqueue nlohmann)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps.sh")
   endif()

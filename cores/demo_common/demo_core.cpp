@@ -1,10 +1,7 @@
 #include "demo_core.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "qvcore/editor_records.h"
-#include "qvcore/state_records.h"
+#include "qvcore/kit/parameter_definition.h"
 #include "state_codec.h"
 
 namespace {
@@ -24,104 +21,55 @@ int32_t MainChannelCount(int32_t channelFormat)
 }
 
 DemoCore::DemoCore(const DemoCoreIdentity& identity, ParameterSet parameters, const OpenInstanceRecord& open)
-    : identity_(identity),
-      parameters_(std::move(parameters)),
-      hook_(open.hookCallback, open.hook),
-      sampleRate_(open.sampleRate > 0.0f ? open.sampleRate : 44100.0f),
-      channelFormat_(open.channelFormat)
+    : CoreInstance(open), identity_(identity), parameters_(std::move(parameters))
 {
 }
 
 DemoCore::~DemoCore() { replacePanel(nullptr); }
 
-int32_t DemoCore::handle(CoreOpcode opcode, uint32_t arg, void* data)
+void DemoCore::describeParameter(int32_t index, ParameterDescription& out) const
 {
-    (void)arg;
-    if (data == nullptr) {
-        // Initialize, Terminate and CloseInstance carry nothing; every other request needs its
-        // record.
-        return opcode == CoreOpcode::Initialize || opcode == CoreOpcode::Terminate ? 0 : 1;
-    }
-    switch (opcode) {
-    case CoreOpcode::GetParameterCount:
-        static_cast<ParameterCountRecord*>(data)->count = parameters_.count();
-        return 0;
-    case CoreOpcode::GetParameterDescriptions: {
-        auto& record = *static_cast<ParameterDescriptionsRecord*>(data);
-        if (record.descriptions == nullptr)
-            return 1;
-        const int32_t count = std::clamp(record.count, 0, parameters_.count());
-        for (int32_t index = 0; index < count; ++index)
-            parameters_.describe(index, record.descriptions[index]);
-        return 0;
-    }
-    case CoreOpcode::GetParameterValue: {
-        auto& record = *static_cast<ParameterValueRecord*>(data);
-        if (!parameters_.contains(record.index))
-            return 1;
-        record.value = parameters_.value(record.index);
-        return 0;
-    }
-    case CoreOpcode::SetParameterValue: {
-        const auto& record = *static_cast<const ParameterValueRecord*>(data);
-        if (!parameters_.contains(record.index))
-            return 1;
-        setParameterFromHost(record.index, record.value);
-        return 0;
-    }
-    case CoreOpcode::SetSampleRateAndFormat: {
-        const auto& record = *static_cast<const SampleRateAndFormatRecord*>(data);
-        if (record.sampleRate > 0.0f)
-            sampleRate_ = record.sampleRate;
-        channelFormat_ = record.channelFormat;
-        prepare();
-        return 0;
-    }
-    case CoreOpcode::GetLatency:
-        static_cast<SampleCountRecord*>(data)->samples = 0;
-        return 0;
-    case CoreOpcode::GetTailLength:
-        static_cast<SampleCountRecord*>(data)->samples = tailSamples();
-        return 0;
-    case CoreOpcode::SetActive:
-        if (static_cast<const ActiveRecord*>(data)->active != 0)
-            prepare();
-        midi_.clear();
-        return 0;
-    case CoreOpcode::HostMidiEvents: {
-        const auto& record = *static_cast<const HostMidiEventsRecord*>(data);
-        if (record.count <= 0 || record.words == nullptr || record.offsets == nullptr)
-            return 0;
-        for (int32_t i = 0; i < record.count; ++i)
-            midi_.add(record.words[i], static_cast<int32_t>(record.offsets[i]));
-        return 0;
-    }
-    case CoreOpcode::Process: {
-        const auto& block = *static_cast<const ProcessRecord*>(data);
-        midi_.sortByOffset();
-        if (block.frameCount > 0 && block.channels != nullptr)
-            process(block);
-        midi_.clear();
-        return 0;
-    }
-    case CoreOpcode::StateTransfer:
-        transferState(*static_cast<StateTransferRecord*>(data));
-        return 0;
-    case CoreOpcode::LoadRawState:
-        loadRawState(*static_cast<RawStateRecord*>(data));
-        return 0;
-    case CoreOpcode::EditorRequest:
-        editorRequest(*static_cast<EditorRequestRecord*>(data));
-        return 0;
-    default:
-        return 1;  // key and wheel events stay unhandled; the rest is not offered
-    }
+    if (parameters_.contains(index))
+        DescribeParameter(parameters_.definition(index), out);
 }
 
-void DemoCore::setParameterFromHost(int32_t index, float plain)
+bool DemoCore::parameterValue(int32_t index, float& plain) const
 {
+    if (!parameters_.contains(index))
+        return false;
+    plain = parameters_.value(index);
+    return true;
+}
+
+bool DemoCore::setParameterValue(int32_t index, float plain)
+{
+    if (!parameters_.contains(index))
+        return false;
     parameters_.setValue(index, plain);
     showValuesInPanel();
+    return true;
+}
+
+void DemoCore::setActive(bool active)
+{
+    if (active)
+        prepare();
+    midi_.clear();
+}
+
+void DemoCore::hostMidiEvents(const HostMidiEventsRecord& events)
+{
+    for (int32_t i = 0; i < events.count; ++i)
+        midi_.add(events.words[i], static_cast<int32_t>(events.offsets[i]));
+}
+
+int32_t DemoCore::process(const ProcessRecord& block)
+{
+    midi_.sortByOffset();
+    if (block.frameCount > 0 && block.channels != nullptr)
+        processBlock(block);
+    midi_.clear();
+    return 0;
 }
 
 void DemoCore::showValuesInPanel()
@@ -135,47 +83,29 @@ void DemoCore::editFromPanel(ParameterGesture gesture, int32_t index, float plai
 {
     if (gesture == ParameterGesture::Change)
         parameters_.setValue(index, plain);
-    hook_.sendGesture(gesture, index, parameters_.value(index));
+    hook().sendGesture(gesture, index, parameters_.value(index));
 }
 
-void DemoCore::transferState(StateTransferRecord& record)
+bool DemoCore::saveState(std::vector<uint8_t>& payload) const
 {
-    switch (static_cast<StateTransferRequest>(record.request)) {
-    case StateTransferRequest::ReportSize:
-        record.payloadSize = static_cast<int32_t>(EncodedStateSize(parameters_));
-        return;
-    case StateTransferRequest::WritePayload: {
-        const std::vector<uint8_t> state = EncodeState(identity_.stateMagic, parameters_);
-        if (record.payload == nullptr || record.payloadSize < static_cast<int32_t>(state.size())) {
-            record.failed = 1;
-            return;
-        }
-        std::memcpy(record.payload, state.data(), state.size());
-        record.payloadSize = static_cast<int32_t>(state.size());
-        return;
-    }
-    case StateTransferRequest::ReadPayload:
-        if (record.payloadSize < 0 ||
-            !DecodeState(identity_.stateMagic, static_cast<const uint8_t*>(record.payload),
-                         static_cast<size_t>(record.payloadSize), parameters_)) {
-            record.failed = 1;
-            return;
-        }
-        showValuesInPanel();
-        return;
-    }
-    record.failed = 1;  // a request this core does not know
+    payload = EncodeState(identity_.stateMagic, parameters_);
+    return true;
 }
 
-void DemoCore::loadRawState(RawStateRecord& record)
+bool DemoCore::loadState(const uint8_t* payload, size_t size, int32_t)
 {
-    if (record.size < 0 ||
-        !DecodeRawState(identity_.stateMagic, identity_.stateLayoutId, static_cast<const uint8_t*>(record.bytes),
-                        static_cast<size_t>(record.size), parameters_)) {
-        record.failed = 1;
-        return;
-    }
+    if (!DecodeState(identity_.stateMagic, payload, size, parameters_))
+        return false;
     showValuesInPanel();
+    return true;
+}
+
+bool DemoCore::loadRawState(const uint8_t* bytes, size_t size)
+{
+    if (!DecodeRawState(identity_.stateMagic, identity_.stateLayoutId, bytes, size, parameters_))
+        return false;
+    showValuesInPanel();
+    return true;
 }
 
 void DemoCore::editorRequest(EditorRequestRecord& record)

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-
-#include "qvcore/text_field.h"
 
 namespace {
 
@@ -18,17 +15,6 @@ bool isStepped(const ParameterDefinition& definition)
 float logarithmicRange(const ParameterDefinition& definition)
 {
     return definition.maximum - definition.minimum + 1.0f;
-}
-
-std::string joinedNames(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (const std::string& name : names) {
-        if (!joined.empty())
-            joined += '\t';
-        joined += name;
-    }
-    return joined;
 }
 
 }  // namespace
@@ -105,20 +91,4 @@ std::string ParameterSet::formatValue(int32_t index, float plain) const
         plain = 0.0f;  // no "-0.00"
     std::snprintf(text, sizeof text, magnitude >= 100.0f ? "%.0f" : magnitude >= 10.0f ? "%.1f" : "%.2f", plain);
     return withUnit(text);
-}
-
-void ParameterSet::describe(int32_t index, ParameterDescription& out) const
-{
-    const ParameterDefinition& definition = definitions_[index];
-    std::memset(&out, 0, sizeof out);
-    CopyTextField(out.name, definition.name);
-    CopyTextField(out.unit, definition.unit);
-    CopyTextField(out.valueList, joinedNames(definition.valueNames));
-    out.valueKind = static_cast<int32_t>(definition.kind);
-    out.automatable = 1;
-    out.minimum = definition.minimum;
-    out.maximum = definition.maximum;
-    out.defaultValue = definition.defaultValue;
-    out.minusInfinityAtBottom = definition.minusInfinityAtBottom ? 1 : 0;
-    out.curve = definition.curve;
 }

@@ -1,33 +1,13 @@
 #pragma once
-// The parameters of a demo core: how each is described to the hook, its plain value (shared by
-// the audio thread, the host's threads and the editor), and the conversions the editor needs.
+// The parameters of a demo core: their plain values (shared by the audio thread, the host's
+// threads and the editor), and the conversions the editor needs.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "qvcore/parameter_records.h"
-
-enum class ParameterKind : int32_t { Continuous = 0, OnOff = 1, List = 2 };
-
-// Curve codes the hook understands: bypass marks the bypass parameter, logarithmic needs the
-// description's logarithmic-curves flag. Any other code maps linearly.
-inline constexpr int32_t kCurveBypass = 0;
-inline constexpr int32_t kCurveLinear = 1;
-inline constexpr int32_t kCurveLogarithmic = 15;
-
-struct ParameterDefinition {
-    std::string name;
-    std::string unit;
-    std::vector<std::string> valueNames;  // list entries, from the minimum upward
-    ParameterKind kind;
-    float minimum;
-    float maximum;
-    float defaultValue;
-    bool minusInfinityAtBottom;  // the minimum means silence
-    int32_t curve;
-};
+#include "qvcore/kit/parameter_definition.h"
 
 class ParameterSet {
 public:
@@ -49,8 +29,6 @@ public:
 
     // Text for people: "-inf dB", "3.5 dB", "1200 Hz", "Warm", "On".
     std::string formatValue(int32_t index, float plain) const;
-
-    void describe(int32_t index, ParameterDescription& out) const;
 
 private:
     std::vector<ParameterDefinition> definitions_;

@@ -2,18 +2,20 @@
 
 #include <cstring>
 
-namespace {
+#include "qvcore/kit/state_blob_header.h"
 
-void putUint32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
+namespace {
 
 uint32_t uint32At(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void putUint32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 float floatAt(const uint8_t* bytes)
@@ -65,10 +67,9 @@ bool DecodeState(uint32_t magic, const uint8_t* bytes, size_t size, ParameterSet
 
 bool DecodeRawState(uint32_t magic, uint32_t layoutId, const uint8_t* bytes, size_t size, ParameterSet& parameters)
 {
-    constexpr size_t kBlobHeaderSize = 12;
-    if (bytes != nullptr && size >= kBlobHeaderSize && uint32At(bytes) == layoutId &&
-        uint32At(bytes + 8) == size - kBlobHeaderSize &&
-        DecodeState(magic, bytes + kBlobHeaderSize, size - kBlobHeaderSize, parameters))
+    const std::optional<StateBlobHeader> header = StateBlobHeaderOf(bytes, size);
+    if (header && header->layoutId == layoutId &&
+        DecodeState(magic, bytes + kStateBlobHeaderSize, header->payloadSize, parameters))
         return true;
     return DecodeState(magic, bytes, size, parameters);
 }

@@ -55,7 +55,7 @@ void DemoEffect::followTone()
     tone_.setCutoff(cutoffHz_, sampleRate());
 }
 
-void DemoEffect::process(const ProcessRecord& block)
+void DemoEffect::processBlock(const ProcessRecord& block)
 {
     const int32_t channelCount = MainChannelCount(channelFormat());
     const int32_t frames = block.frameCount;

@@ -15,7 +15,7 @@ public:
     explicit DemoEffect(const OpenInstanceRecord& open);
 
 private:
-    void process(const ProcessRecord& block) override;
+    void processBlock(const ProcessRecord& block) override;
     void prepare() override;
 
     void jumpToSettings();

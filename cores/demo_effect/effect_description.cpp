@@ -16,6 +16,8 @@ void DescribeEffect(CoreDescription& description)
     description.setInt32(DescriptionField::SeparateController, 1);
     description.setInt32(DescriptionField::StereoLayout, 1);
     description.setInt32(DescriptionField::MonoLayout, 1);
+    // A mono source into a stereo track: the hook feeds both channels, processed as stereo.
+    description.setInt32(DescriptionField::MonoToStereoLayout, 1);
     description.setInt32(DescriptionField::LogarithmicCurves, 1);  // the Tone control
     description.setInt32(DescriptionField::DefaultChannelFormat, 1);
     description.setInt32(DescriptionField::DefaultEditorWidth, kPanelWidth);

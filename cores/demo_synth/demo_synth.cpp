@@ -55,7 +55,7 @@ float DemoSynth::targetGain() const
     return dbToGain(parameters().value(SynthParameter::Volume), kSynthVolumeFloorDb) * channelVolume_;
 }
 
-void DemoSynth::process(const ProcessRecord& block)
+void DemoSynth::processBlock(const ProcessRecord& block)
 {
     const int32_t frames = block.frameCount;
     const int32_t mainChannels = std::min(MainChannelCount(channelFormat()), 2);

@@ -16,7 +16,7 @@ public:
     explicit DemoSynth(const OpenInstanceRecord& open);
 
 private:
-    void process(const ProcessRecord& block) override;
+    void processBlock(const ProcessRecord& block) override;
     void prepare() override;
     int32_t tailSamples() const override;
 

@@ -27,6 +27,8 @@ const TestCoreControl kControl{
         return TestCore::get().receivedMidi(words, offsets, capacity);
     },
     [](void* instance) { return TestCore::get().editorWindow(instance); },
+    [](int32_t count) { TestCore::get().setProcessedChannels(count); },
+    [](TestCoreBlock* block) { return TestCore::get().lastBlock(block); },
 };
 
 }  // namespace

@@ -111,6 +111,9 @@ int32_t TestCore::answerRequest(CoreOpcode opcode, void* instance, void* data)
                     receivedMidi_->emplace_back(record.words[i], record.offsets[i]);
             }
             break;
+        case CoreOpcode::Process:
+            processBlock(*static_cast<const ProcessRecord*>(data));
+            break;
         case CoreOpcode::LoadRawState:
             if (const auto& record = *static_cast<const RawStateRecord*>(data); record.bytes && record.size >= 0) {
                 const auto* bytes = static_cast<const uint8_t*>(record.bytes);
@@ -283,6 +286,8 @@ void TestCore::reset()
     journal_.clear();
     callCounts_.clear();
     editorWindows_.clear();
+    processedChannels_ = 0;
+    lastBlock_.reset();
 }
 
 void TestCore::setAnswer(CoreOpcode opcode, int32_t answer)
@@ -388,4 +393,64 @@ void TestCore::clearJournal()
     std::lock_guard<std::mutex> guard(mutex_);
     journal_.clear();
     callCounts_.clear();
+}
+
+namespace {
+
+float FirstSample(const float* channel) { return channel ? channel[0] : 0.0f; }
+
+void MarkSlot(float* channel, int32_t frames, int32_t slot)
+{
+    for (int32_t i = 0; channel && i < frames; ++i)
+        channel[i] += kTestCoreSlotMark * static_cast<float>(slot + 1);
+}
+
+}  // namespace
+
+void TestCore::processBlock(const ProcessRecord& record)
+{
+    if (processedChannels_ == 0)
+        return;  // only journalled: the record may point nowhere
+    TestCoreBlock block{};
+    block.frameCount = record.frameCount;
+    block.mainCount = processedChannels_;
+    for (int32_t j = 0; j < processedChannels_ && record.channels; ++j) {
+        block.main[j] = record.channels[j];
+        block.mainFirst[j] = FirstSample(record.channels[j]);
+    }
+    block.extraOutputCount = record.extraOutputCount;
+    for (int32_t i = 0; i < std::min<int32_t>(record.extraOutputCount, kMaxProcessBuses); ++i) {
+        for (int32_t c = 0; c < 2 && record.extraOutputs[i]; ++c)
+            block.extra[i][c] = record.extraOutputs[i][c];
+    }
+    block.auxInputCount = record.auxInputCount;
+    for (int32_t i = 0; i < std::min<int32_t>(record.auxInputCount, kMaxProcessBuses); ++i) {
+        block.auxChannels[i] = record.auxInputChannels[i];
+        for (int32_t c = 0; c < std::min(record.auxInputChannels[i], 2) && record.auxInputs[i]; ++c) {
+            block.aux[i][c] = record.auxInputs[i][c];
+            block.auxFirst[i][c] = FirstSample(record.auxInputs[i][c]);
+        }
+    }
+    lastBlock_ = block;
+    for (int32_t j = 0; j < processedChannels_ && record.channels; ++j)
+        MarkSlot(record.channels[j], record.frameCount, j);
+    for (int32_t i = 0; i < std::min<int32_t>(record.extraOutputCount, kMaxProcessBuses); ++i) {
+        for (int32_t c = 0; c < 2; ++c)
+            MarkSlot(block.extra[i][c], record.frameCount, 2 + 2 * i + c);
+    }
+}
+
+void TestCore::setProcessedChannels(int32_t count)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    processedChannels_ = std::clamp(count, 0, kTestCoreMaxChannels);
+}
+
+bool TestCore::lastBlock(TestCoreBlock* block)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!lastBlock_ || !block)
+        return false;
+    *block = *lastBlock_;
+    return true;
 }

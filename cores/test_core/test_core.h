@@ -27,6 +27,8 @@ public:
     int32_t receivedState(void* buffer, int32_t capacity);
     int32_t receivedMidi(uint32_t* words, uint32_t* offsets, int32_t capacity);
     void* editorWindow(void* instance);
+    void setProcessedChannels(int32_t count);
+    bool lastBlock(TestCoreBlock* block);
     void setWritesInstanceHandle(bool writes);
     void addCallback(CoreOpcode trigger, HookOpcode opcode, uint32_t arg, const void* record, uint32_t recordSize,
                      bool onOtherThread);
@@ -60,6 +62,7 @@ private:
     void* openInstance(const OpenInstanceRecord& record);
     void closeInstance(void* handle);
     void transferState(StateTransferRecord& record);
+    void processBlock(const ProcessRecord& record);
     std::optional<Instance> findInstance(void* handle) const;
     std::vector<Callback> takeCallbacks(CoreOpcode trigger);
 
@@ -81,4 +84,6 @@ private:
     std::vector<TestCoreCall> journal_;
     std::map<int32_t, int32_t> callCounts_;
     std::map<void*, void*> editorWindows_;  // per core instance handle
+    int32_t processedChannels_ = 0;
+    std::optional<TestCoreBlock> lastBlock_;
 };

@@ -9,6 +9,7 @@
 #include "qvcore/core_description.h"
 #include "qvcore/core_opcodes.h"
 #include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
 #include "qvcore/record_sizes.h"
 
 enum class TestCoreDirection : int32_t {
@@ -36,6 +37,26 @@ struct TestCoreCall {
         std::memcpy(&value, record, sizeof value < recordSize ? sizeof value : recordSize);
         return value;
     }
+};
+
+inline constexpr int32_t kTestCoreMaxChannels = 24;
+// Added by the core to every sample of the channel in its slot s, times s + 1 (see
+// setProcessedChannels): far above any test signal, so each output tells the slot it sat in.
+inline constexpr float kTestCoreSlotMark = 100000.0f;
+
+// A Process request as it arrived: the channel pointers and the first sample of each buffer (0
+// for a null pointer). Slots past the processed channel count are not read.
+struct TestCoreBlock {
+    int32_t frameCount;
+    int32_t mainCount;  // the processed channel count when the block came
+    float* main[kTestCoreMaxChannels];
+    float mainFirst[kTestCoreMaxChannels];
+    int32_t extraOutputCount;
+    float* extra[kMaxProcessBuses][2];
+    int32_t auxInputCount;
+    int32_t auxChannels[kMaxProcessBuses];
+    float* aux[kMaxProcessBuses][2];  // the first two channels of each auxiliary input
+    float auxFirst[kMaxProcessBuses][2];
 };
 
 struct TestCoreControl {
@@ -85,6 +106,15 @@ struct TestCoreControl {
     // child of the window it was given; returned with the size-changed kind, destroyed with the
     // close kind); null when there is none.
     void* (*editorWindow)(void* instance);
+
+    // How many main channel slots the core reads and processes (default 0: it neither reads nor
+    // touches a block, nor keeps it for lastBlock).
+    // Processing adds kTestCoreSlotMark x (s + 1) to every sample of slot s; extra output i's
+    // channel c counts as slot 2 + 2 i + c.
+    void (*setProcessedChannels)(int32_t count);
+    // The last Process request as it arrived while channels were processed; false when none came
+    // since the reset.
+    bool (*lastBlock)(TestCoreBlock* block);
 };
 
 using TestCoreControlFn = const TestCoreControl* (*)();

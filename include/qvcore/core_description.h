@@ -19,23 +19,25 @@ struct DescriptionText {
     uint32_t extent;
 };
 
-// Byte offsets of the description fields the hook reads. Every other byte is the core's.
+// Byte offsets of the description fields the hook reads. The core writes them all when asked to
+// describe itself, into a zeroed buffer (so 0 is every field's default); the module reads them for
+// the life of the process. Every other byte is the core's.
 namespace DescriptionField {
 inline constexpr DescriptionText VendorName{0, 576};
 inline constexpr DescriptionText ProductName{576, 64};  // used in window class and bus names
 inline constexpr DescriptionText LegacyStateText{640, 64};
 inline constexpr DescriptionText PluginName{704, 256};
-inline constexpr uint32_t OffersAra = 960;
-inline constexpr uint32_t AraFactoryDescription = 964;
+inline constexpr uint32_t OffersAra = 960;              // nonzero: the ARA entry points bind
+inline constexpr uint32_t AraFactoryDescription = 964;  // 128 bytes handed to ARA hosts as is
 inline constexpr DescriptionText VersionText{1092, 64};
-inline constexpr uint32_t ProductVersion = 1156;
-inline constexpr uint32_t StateLayoutId = 1164;
-inline constexpr uint32_t StateLayoutVersion = 1168;
+inline constexpr uint32_t ProductVersion = 1156;      // for the legacy state identifiers
+inline constexpr uint32_t StateLayoutId = 1164;       // stored in the header of every saved state
+inline constexpr uint32_t StateLayoutVersion = 1168;  // a state saved under another goes back raw
 inline constexpr uint32_t SeparateController = 1172;
 inline constexpr uint32_t Instrument = 1180;
 inline constexpr uint32_t EffectTakesMidi = 1184;
-inline constexpr uint32_t AuxInputCount = 1188;
-inline constexpr uint32_t AuxOutputCount = 1192;
+inline constexpr uint32_t AuxInputCount = 1188;   // side-chain inputs, at most kMaxProcessBuses
+inline constexpr uint32_t AuxOutputCount = 1192;  // an instrument's extra stereo outputs, likewise
 inline constexpr uint32_t AuxInputsAsOneChannel = 1196;
 // Flags offering one main channel layout each.
 inline constexpr uint32_t MonoLayout = 1200;
@@ -56,12 +58,12 @@ inline constexpr uint32_t Surround71SddsLayout = 1256;
 inline constexpr uint32_t EditorResizable = 1288;
 inline constexpr uint32_t LogarithmicCurves = 1296;
 inline constexpr uint32_t NksMode = 1300;
-inline constexpr uint32_t DefaultChannelFormat = 1304;
+inline constexpr uint32_t DefaultChannelFormat = 1304;  // the code of an offered layout
 inline constexpr uint32_t SurroundInEveryHost = 1372;
 inline constexpr uint32_t DefaultEditorWidth = 1380;
 inline constexpr uint32_t DefaultEditorHeight = 1384;
 inline constexpr DescriptionText MutexNamePart{2420, 1140};
-inline constexpr uint32_t ClassCode = 3560;
+inline constexpr uint32_t ClassCode = 3560;  // with the identifier name, makes the class identifiers
 inline constexpr uint32_t SubcategoryMask = 3564;
 inline constexpr DescriptionText IdentifierName{3568, kCoreDescriptionSize - 3568};
 }  // namespace DescriptionField

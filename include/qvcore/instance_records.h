@@ -7,7 +7,8 @@
 #include "qvcore/core_description.h"
 #include "qvcore/plain_record.h"
 
-// Record of CoreOpcode::OpenInstance. The core keeps hookCallback and hook for its calls back.
+// Record of CoreOpcode::OpenInstance, written by the module when a host creates a component; the
+// core writes only *instanceHandle. It keeps hookCallback and hook for its calls back.
 struct OpenInstanceRecord {
     CoreCallbackFn hookCallback;  // PluginHookCallback
     void* hook;                   // the PluginHook, passed back as instance in every callback

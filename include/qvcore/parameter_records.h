@@ -10,8 +10,8 @@ inline constexpr size_t kParameterUnitSize = 1024;
 inline constexpr size_t kParameterValueListSize = 4096;
 inline constexpr int32_t kParameterValueKindList = 2;
 
-// One parameter as the core describes it. The reader forces a NUL into the last byte of each
-// text before reading it.
+// One parameter as the core describes it, written by the core into zeroed records when the
+// component is created. The reader forces a NUL into the last byte of each text before reading it.
 struct ParameterDescription {
     uint8_t unread0[256];
     char name[kParameterNameSize];

@@ -6,7 +6,8 @@
 
 #include "qvcore/plain_record.h"
 
-// The transport as the host last reported it; one per hook instance, zero-filled at first.
+// The transport as the host last reported it; one per hook instance, zero-filled at first, written
+// by the module before each block.
 struct TransportRecord {
     double tempo;              // beats per minute, written when the host marks it valid
     int32_t playState;         // kTransportPlaying or kTransportStopped
@@ -42,7 +43,8 @@ static_assert(kIsPlainRecord<TransportRecord>);
 
 inline constexpr size_t kMaxProcessBuses = 16;
 
-// Record of CoreOpcode::Process; the core processes the channel buffers in place.
+// Record of CoreOpcode::Process, written by the module on the audio thread before each block; the
+// core writes only the samples of the channel buffers, processing them in place.
 struct ProcessRecord {
     int32_t frameCount;
     uint8_t pad0[4];

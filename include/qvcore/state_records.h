@@ -2,6 +2,7 @@
 // Records of the state requests.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "qvcore/plain_record.h"
 
@@ -32,6 +33,31 @@ static_assert(offsetof(StateTransferRecord, pad2) == 24);
 static_assert(offsetof(StateTransferRecord, layoutVersion) == 28);
 static_assert(sizeof(StateTransferRecord) == 32);
 static_assert(kIsPlainRecord<StateTransferRecord>);
+
+// The 12 bytes the module puts before the core's payload when it saves a state, from the
+// description's layout fields. A state handed over whole (CoreOpcode::LoadRawState) may begin with
+// them: one saved under an older or newer layout version, another layout identifier, or with a
+// size that does not match.
+struct StateBlobHeader {
+    uint32_t layoutId;
+    uint32_t layoutVersion;
+    uint32_t payloadSize;  // the bytes that follow
+};
+static_assert(offsetof(StateBlobHeader, layoutId) == 0);
+static_assert(offsetof(StateBlobHeader, layoutVersion) == 4);
+static_assert(offsetof(StateBlobHeader, payloadSize) == 8);
+static_assert(sizeof(StateBlobHeader) == 12);
+static_assert(kIsPlainRecord<StateBlobHeader>);
+
+inline constexpr size_t kStateBlobHeaderSize = sizeof(StateBlobHeader);
+
+// The header at the start of blob, which holds at least kStateBlobHeaderSize bytes.
+inline StateBlobHeader ReadStateBlobHeader(const uint8_t* blob)
+{
+    StateBlobHeader header;
+    std::memcpy(&header, blob, sizeof header);
+    return header;
+}
 
 // Record of CoreOpcode::LoadRawState: a state handed to the core as a whole.
 struct RawStateRecord {

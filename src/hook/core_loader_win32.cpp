@@ -61,8 +61,8 @@ std::optional<std::string> CorePathFromRegistry(const CoreLocation& location)
     const std::optional<std::string> shortName = location.shortName ? location.shortName() : std::nullopt;
     if (!shortName)
         return std::nullopt;
-    const Util::ConfigFile store(fmt::format("SOFTWARE\\Quorvel\\{}", *shortName));
-    const std::string corePath = store.ReadString("CorePath", "");
+    const Util::ConfigFile store(fmt::format(kCoreRegistryKeyTemplate, *shortName));
+    const std::string corePath = store.ReadString(kCorePathValueName, "");
     if (corePath.empty())
         return std::nullopt;
     return FirstExisting({Util::Path(corePath)});
@@ -78,7 +78,9 @@ CoreHandle LoadCore(const CoreLocation& location)
         return nullptr;
     }
 
-    LoadedLibrary library(LoadLibraryW(Util::ToUtf16(*corePath).c_str()));
+    // The path is absolute: the libraries the core imports are looked for in its own folder first,
+    // where a vendor ships them, not only in the host's.
+    LoadedLibrary library(LoadLibraryExW(Util::ToUtf16(*corePath).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!library) {
         ShowCoreMessage(kCoreLoadFailedMessage, *corePath);
         return nullptr;

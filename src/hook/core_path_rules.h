@@ -38,5 +38,10 @@ CorePathResourceText ReadCorePathResourceBytes(std::string_view bytes);
 // hook module's folder.
 std::vector<Util::Path> CorePathCandidates(std::string_view text, std::string_view moduleDirectory);
 
+// The registry key (current user, then machine) and the value that name the core of a module
+// without a "PATH" resource; "{}" is the product's short name.
+inline constexpr char kCoreRegistryKeyTemplate[] = "SOFTWARE\\Quorvel\\{}";
+inline constexpr char kCorePathValueName[] = "CorePath";
+
 // The message with the error code (upper-case hexadecimal) and then the path filled in.
 std::string CoreMessage(std::string_view messageTemplate, uint32_t errorCode, std::string_view path = {});

@@ -87,10 +87,12 @@ public:
         midiOffsets_.push_back(sampleOffset);
     }
     // One block: the block's MIDI (with whatever is still queued) in one HostMidiEvents request,
-    // then the audio. auxChannels holds
-    // auxChannelCount channel pointers (null when the host gave no auxiliary array). Returns the
-    // core's answer to the process request. Allocates nothing once warmed up.
-    int32_t process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount);
+    // then the audio. extraOutputChannels holds two channel pointers per auxiliary output (null:
+    // the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers
+    // (null when the host gave no auxiliary array). Returns the core's answer to the process
+    // request. Allocates nothing once warmed up.
+    int32_t process(int32_t frameCount, float** mainChannels, float** extraOutputChannels, float** auxChannels,
+                    uint32_t auxChannelCount);
 
     // The core's state behind the blob header naming its layout; empty when the core fails.
     std::optional<std::vector<uint8_t>> getPluginState();

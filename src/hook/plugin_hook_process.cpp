@@ -36,7 +36,8 @@ void PluginHook::sendBlockMidi()
     midiOffsets_.clear();
 }
 
-int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** auxChannels, uint32_t auxChannelCount)
+int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** extraOutputChannels,
+                            float** auxChannels, uint32_t auxChannelCount)
 {
     collectQueuedMidi();
     sendBlockMidi();
@@ -47,12 +48,15 @@ int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** au
     record.transport = transport_.get();
 
     // The record carries at most kMaxProcessBuses of each kind; a core describing more gets the
-    // first ones rather than a record written out of bounds.
-    const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
-    record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-    const uint32_t mainChannelCount = ChannelCount(channelFormat_);
-    for (size_t i = 0; i < extraOutputs; ++i)
-        record.extraOutputs[i] = mainChannels + mainChannelCount + 2 * i;
+    // first ones rather than a record written out of bounds. The extra outputs come from the
+    // caller's own pairs: placed after the main channels they would depend on the channel format
+    // and could lie beyond the host's array.
+    if (extraOutputChannels) {
+        const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
+        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
+        for (size_t i = 0; i < extraOutputs; ++i)
+            record.extraOutputs[i] = extraOutputChannels + 2 * i;
+    }
 
     if (auxChannels) {
         const size_t auxInputs = std::min(auxiliaryInputs_.size(), kMaxProcessBuses);

@@ -1,14 +1,5 @@
 #include "hook/state_blob.h"
 
-#include <cstring>
-
-StateBlobHeader ReadStateBlobHeader(const uint8_t* blob)
-{
-    StateBlobHeader header;
-    std::memcpy(&header, blob, sizeof header);
-    return header;
-}
-
 bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutId)
 {
     const std::string_view marker = description.legacyStateText();

@@ -6,20 +6,7 @@
 #include <string_view>
 
 #include "qvcore/core_description.h"
-#include "qvcore/plain_record.h"
-
-struct StateBlobHeader {
-    uint32_t layoutId;
-    uint32_t layoutVersion;
-    uint32_t payloadSize;
-};
-static_assert(offsetof(StateBlobHeader, layoutId) == 0);
-static_assert(offsetof(StateBlobHeader, layoutVersion) == 4);
-static_assert(offsetof(StateBlobHeader, payloadSize) == 8);
-static_assert(sizeof(StateBlobHeader) == 12);
-static_assert(kIsPlainRecord<StateBlobHeader>);
-
-inline constexpr size_t kStateBlobHeaderSize = sizeof(StateBlobHeader);
+#include "qvcore/state_records.h"
 
 // The largest payload the hook accepts from the core's size answer. The size crosses the
 // boundary as an int32; a negative size or one past this is a broken answer, not a state.
@@ -33,7 +20,6 @@ enum class StateHandOver {
     Raw,       // anything else: the whole blob, for the core to convert or refuse
 };
 
-StateBlobHeader ReadStateBlobHeader(const uint8_t* blob);
 StateHandOver ClassifyStateBlob(const CoreDescription& description, const uint8_t* blob, size_t size);
 
 // States of an older product carry other layout identifiers; some are still the current layout.

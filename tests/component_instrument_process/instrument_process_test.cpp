@@ -91,13 +91,14 @@ TEST_F(InstrumentProcess, OutputBusesFillTheirSlotsAndEverySlotGivenIsCleared)
     }
 }
 
-TEST_F(InstrumentProcess, AnOutputBusWithOtherThanTwoChannelsFailsTheBlock)
+// A bus of one channel is paired with a channel of the component's own (see the layout matrix).
+TEST_F(InstrumentProcess, AnOutputBusWithMoreThanTwoChannelsFailsTheBlock)
 {
     for (const int32 faulty : {0, 1}) {
         SCOPED_TRACE(faulty);
         AudioBlock block(16);
-        block.addOutput(faulty == 0 ? 1 : 2);
-        block.addOutput(faulty == 1 ? 1 : 2);
+        block.addOutput(faulty == 0 ? 3 : 2);
+        block.addOutput(faulty == 1 ? 3 : 2);
         EXPECT_EQ(component_->process(block.data()), kResultFalse);
         EXPECT_EQ(Core().callCount(CoreOpcode::Process), 0);
     }

@@ -81,7 +81,8 @@ TEST_F(EffectProcess, MalformedBlocksFailWithoutReachingTheCoreAfterTheirParamet
     const Case cases[] = {
         {"no input channel array", 2, 2, false, true},
         {"no output channel array", 2, 2, true, false},
-        {"mono input on a stereo format", 1, 2, true, true},
+        // A mono input feeds both channels of a stereo format (see the layout matrix).
+        {"input without channels", 0, 2, true, true},
         {"mono output on a stereo format", 2, 1, true, true},
     };
     for (const Case& c : cases) {
@@ -283,6 +284,19 @@ TEST_F(EffectProcess, OnlyANewSampleRateReachesTheCoreAndRefreshesTheLatency)
     EXPECT_EQ(component_->setupProcessing(doubles), kResultFalse);
     EXPECT_EQ(component_->canProcessSampleSize(kSample64), kResultFalse);
     EXPECT_EQ(component_->canProcessSampleSize(kSample32), kResultTrue);
+}
+
+// The core's -1 is an infinite tail; other negative answers would read as hours of tail.
+TEST_F(EffectProcess, TailAnswersReachTheHostAsItReadsThem)
+{
+    const struct {
+        int32_t core;
+        uint32 host;
+    } cases[] = {{-1, 0xFFFFFFFFu}, {-2, 0}, {INT32_MIN, 0}, {0, 0}, {44100, 44100}, {INT32_MAX, 0x7FFFFFFFu}};
+    for (const auto& c : cases) {
+        Core().setRecordBytes(CoreOpcode::GetTailLength, 0, &c.core, sizeof c.core);
+        EXPECT_EQ(component_->getTailSamples(), c.host) << c.core;
+    }
 }
 
 TEST_F(EffectProcess, TailIsAskedOfTheCoreEveryTime)

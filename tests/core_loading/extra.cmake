@@ -23,3 +23,11 @@ qv_resource_dll(core_loading_tests coreload_hook_empty QVCORE PATH "")
 qv_resource_dll(core_loading_tests coreload_hook_invalid QVCORE PATH "coreload_core.dll")
 qv_resource_dll(core_loading_tests coreload_hook_nocallback QVCORE PATH "coreload_nocallback.dll\\0")
 qv_resource_dll(core_loading_tests coreload_hook_bad_config QVCORE PATH "coreload_core.dll\\0" QVHOOK CONFIG "no terminator")
+
+# A core and the library it imports, built into a folder of their own: the test program's folder
+# must not hold the library, as a host's does not.
+qv_core_loading_dll(coreload_companion companion.cpp)
+qv_core_loading_dll(coreload_with_companion core_with_companion.cpp)
+target_link_libraries(coreload_with_companion PRIVATE coreload_companion)
+set_target_properties(coreload_companion coreload_with_companion PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/core_beside)

@@ -17,6 +17,7 @@ struct ProductCase {
     bool instrument;
     uint32_t auxOutputs;
     bool mono;
+    bool monoToStereo;
 };
 
 class CoreDescriptionOf : public ::testing::TestWithParam<ProductCase> {};
@@ -31,6 +32,7 @@ TEST_P(CoreDescriptionOf, SaysWhatKindOfPlugInItIs)
     EXPECT_EQ(description.auxOutputCount(), GetParam().auxOutputs);
     EXPECT_TRUE(description.layoutOffered(DescriptionField::StereoLayout));
     EXPECT_EQ(description.layoutOffered(DescriptionField::MonoLayout), GetParam().mono);
+    EXPECT_EQ(description.layoutOffered(DescriptionField::MonoToStereoLayout), GetParam().monoToStereo);
     EXPECT_TRUE(description.hasSeparateController()) << "the editor needs the controller class";
     EXPECT_TRUE(description.logarithmicCurves());
     EXPECT_EQ(description.defaultChannelFormat(), kStereoFormat);
@@ -59,8 +61,8 @@ TEST_P(CoreDescriptionOf, MarksOnlyItsBypassWithTheBypassCurve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, CoreDescriptionOf,
-                         ::testing::Values(ProductCase{kDemoEffectFile, false, 0, true},
-                                           ProductCase{kDemoSynthFile, true, 1, false}));
+                         ::testing::Values(ProductCase{kDemoEffectFile, false, 0, true, true},
+                                           ProductCase{kDemoSynthFile, true, 1, false, false}));
 
 TEST(DemoEffectParameters, DescribeGainToneModeAndBypass)
 {

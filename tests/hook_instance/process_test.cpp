@@ -31,7 +31,7 @@ TEST_F(ProcessTest, BlockWithoutMidiSendsOnlyTheProcessRequest)
     std::array<float*, 2> main{};
     Core().clearJournal();
     Core().setAnswer(CoreOpcode::Process, 17);
-    EXPECT_EQ(hook.process(64, main.data(), nullptr, 0), 17);
+    EXPECT_EQ(hook.process(64, main.data(), nullptr, nullptr, 0), 17);
     EXPECT_EQ(Opcodes(RequestsToCore()), std::vector<CoreOpcode>{CoreOpcode::Process});
     const ProcessRecord record = LastProcessRecord();
     EXPECT_EQ(record.frameCount, 64);
@@ -49,7 +49,7 @@ TEST_F(ProcessTest, QueuedEventsReachTheCoreInOrderInOneRequestBeforeTheBlock)
         hook.enqueueHostMidiEvent(event);
     std::array<float*, 2> main{};
     Core().clearJournal();
-    hook.process(64, main.data(), nullptr, 0);
+    hook.process(64, main.data(), nullptr, nullptr, 0);
 
     EXPECT_EQ(Opcodes(RequestsToCore()), (std::vector<CoreOpcode>{CoreOpcode::HostMidiEvents, CoreOpcode::Process}));
     EXPECT_EQ(RequestsToCore().front().arg, 0u);
@@ -63,21 +63,40 @@ TEST_F(ProcessTest, QueuedEventsReachTheCoreInOrderInOneRequestBeforeTheBlock)
 
     // The queue is empty after the block.
     Core().clearJournal();
-    hook.process(64, main.data(), nullptr, 0);
+    hook.process(64, main.data(), nullptr, nullptr, 0);
     EXPECT_EQ(Opcodes(RequestsToCore()), std::vector<CoreOpcode>{CoreOpcode::Process});
 }
 
-TEST_F(ProcessTest, ExtraOutputsPointIntoTheMainArrayAfterTheMainChannels)
+// Whatever the channel format, the extra outputs are the caller's pairs, never entries past the
+// main channels (which for a mono or surround format would lie elsewhere or beyond the array).
+TEST_F(ProcessTest, ExtraOutputsAreTheCallersPairs)
+{
+    for (const int32_t format : {0, 1, 8}) {
+        SCOPED_TRACE(format);
+        TestHook hook;
+        hook.setAuxiliaryBuses(0, 2);
+        hook.setSampleRateAndFormat(0, 44100.0f, format);
+        std::array<float*, 6> main{};
+        std::array<float*, 4> extra{};
+        hook.process(32, main.data(), extra.data(), nullptr, 0);
+        const ProcessRecord record = LastProcessRecord();
+        EXPECT_EQ(record.channels, main.data());
+        EXPECT_EQ(record.extraOutputCount, 2);
+        EXPECT_EQ(record.extraOutputs[0], extra.data());
+        EXPECT_EQ(record.extraOutputs[1], extra.data() + 2);
+        EXPECT_EQ(record.extraOutputs[2], nullptr);
+    }
+}
+
+TEST_F(ProcessTest, WithoutExtraPairsTheCoreIsGivenNoExtraOutputs)
 {
     TestHook hook;
     hook.setAuxiliaryBuses(0, 2);
-    std::array<float*, 6> channels{};
-    hook.process(32, channels.data(), nullptr, 0);
+    std::array<float*, 2> main{};
+    hook.process(32, main.data(), nullptr, nullptr, 0);
     const ProcessRecord record = LastProcessRecord();
-    EXPECT_EQ(record.extraOutputCount, 2);
-    EXPECT_EQ(record.extraOutputs[0], channels.data() + 2);  // stereo: two main channels
-    EXPECT_EQ(record.extraOutputs[1], channels.data() + 4);
-    EXPECT_EQ(record.extraOutputs[2], nullptr);
+    EXPECT_EQ(record.extraOutputCount, 0);
+    EXPECT_EQ(record.extraOutputs[0], nullptr);
 }
 
 TEST_F(ProcessTest, AuxiliaryInputsWalkTheHostArrayByTheirWidth)
@@ -107,7 +126,7 @@ TEST_F(ProcessTest, AuxiliaryInputsWalkTheHostArrayByTheirWidth)
         hook.setMonoAuxiliary(c.mono);
         std::array<float*, 2> main{};
         std::array<float*, 6> aux = c.aux;
-        hook.process(16, main.data(), c.withArray ? aux.data() : nullptr, c.auxChannelCount);
+        hook.process(16, main.data(), nullptr, c.withArray ? aux.data() : nullptr, c.auxChannelCount);
         const ProcessRecord record = LastProcessRecord();
         EXPECT_EQ(record.auxInputCount, c.expectedCount) << c.what;
         for (size_t i = 0; i < 3; ++i) {
@@ -123,13 +142,14 @@ TEST_F(ProcessTest, MoreBusesThanTheRecordCarriesPassTheFirstSixteen)
     TestHook hook;
     hook.setAuxiliaryBuses(20, 20);
     std::vector<float> sample(1);
-    std::vector<float*> channels(2 + 2 * 20, sample.data());
+    std::vector<float*> channels(2, sample.data());
+    std::vector<float*> extra(2 * 20, sample.data());
     std::vector<float*> aux(2 * 20, sample.data());
-    hook.process(1, channels.data(), aux.data(), static_cast<uint32_t>(aux.size()));
+    hook.process(1, channels.data(), extra.data(), aux.data(), static_cast<uint32_t>(aux.size()));
     const ProcessRecord record = LastProcessRecord();
     EXPECT_EQ(record.extraOutputCount, 16);
     EXPECT_EQ(record.auxInputCount, 16);
-    EXPECT_EQ(record.extraOutputs[15], channels.data() + 2 + 30);
+    EXPECT_EQ(record.extraOutputs[15], extra.data() + 30);
     EXPECT_EQ(record.auxInputs[15], aux.data() + 30);
 }
 
@@ -137,12 +157,13 @@ TEST_F(ProcessTest, SteadyStateBlocksAllocateNothing)
 {
     TestHook hook;
     hook.setAuxiliaryBuses(1, 1);
-    std::array<float*, 4> channels{};
+    std::array<float*, 2> channels{};
+    std::array<float*, 2> extra{};
     std::array<float*, 2> aux{};
     const auto block = [&] {
         for (uint32_t i = 0; i < 64; ++i)
             hook.enqueueHostMidiEvent({0x90000000u | (i << 16), i});
-        hook.process(64, channels.data(), aux.data(), 2);
+        hook.process(64, channels.data(), extra.data(), aux.data(), 2);
     };
     for (int warmUp = 0; warmUp < 4; ++warmUp)
         block();

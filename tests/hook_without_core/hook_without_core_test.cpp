@@ -32,7 +32,7 @@ TEST(HookWithoutCore, TellsTheUserOnceAndFailsEveryRequest)
     EXPECT_FALSE(hook.setPluginState(header.data(), header.size()));
     std::array<float*, 2> channels{};
     hook.enqueueHostMidiEvent({0x90407F00, 0});
-    EXPECT_NE(hook.process(64, channels.data(), nullptr, 0), 0);
+    EXPECT_NE(hook.process(64, channels.data(), nullptr, nullptr, 0), 0);
     hook.setSampleRateAndFormat(0, 48000.0f, 1);
     hook.activate();
     hook.setChannelName(std::string("Bass"));

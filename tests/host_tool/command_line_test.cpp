@@ -69,6 +69,27 @@ TEST(CommandLine, ReadsRenderOptions)
     EXPECT_EQ(render.ramps[0].points[2].value, 0.5);
 }
 
+TEST(CommandLine, ReadsLayoutsByNameOrMask)
+{
+    const struct {
+        const char* text;
+        uint64_t mask;
+    } cases[] = {{"mono", 0x80000}, {"Stereo", 0x3}, {"5.1", 0x3F}, {"7.1", 0x63F}, {"7.1sdds", 0xFF},
+                 {"7.0.2", 0x3000637}, {"9.1", 0x300063F}, {"0x637", 0x637}, {"63", 0x3F}};
+    for (const auto& c : cases) {
+        const Parsed<CommandLine> command =
+            ParseCommandLine({"render", "m.vst3", "--in", "i.wav", "--out", "o.wav", "--out-layout", c.text});
+        ASSERT_TRUE(command.ok()) << command.error;
+        EXPECT_EQ(command.value->render->outLayout, c.mask) << c.text;
+        EXPECT_FALSE(command.value->render->inLayout);
+    }
+    const Parsed<CommandLine> both = ParseCommandLine(
+        {"render", "m.vst3", "--in", "i.wav", "--out", "o.wav", "--in-layout", "mono", "--out-layout", "stereo"});
+    ASSERT_TRUE(both.ok()) << both.error;
+    EXPECT_EQ(both.value->render->inLayout, 0x80000u);
+    EXPECT_EQ(both.value->render->outLayout, 0x3u);
+}
+
 TEST(CommandLine, ReadsEditorOptions)
 {
     const Parsed<CommandLine> command =
@@ -76,6 +97,17 @@ TEST(CommandLine, ReadsEditorOptions)
     ASSERT_TRUE(command.ok()) << command.error;
     EXPECT_EQ(command.value->editorSeconds, 0.5);
     EXPECT_EQ(command.value->screenshotPath, "shot.bmp");
+}
+
+TEST(CommandLine, ReadsCheckCoreOptions)
+{
+    const Parsed<CommandLine> command =
+        ParseCommandLine({"check-core", "c.dll", "--config", "edition=pro", "--short-name", "Demo Effect"});
+    ASSERT_TRUE(command.ok()) << command.error;
+    EXPECT_EQ(command.value->kind, CommandKind::CheckCore);
+    EXPECT_EQ(command.value->modulePath, "c.dll");
+    EXPECT_EQ(command.value->coreConfig, "edition=pro");
+    EXPECT_EQ(command.value->shortName, "Demo Effect");
 }
 
 TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
@@ -108,6 +140,9 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--automate", "Gain:1=0,0.5=1"},
          "earlier than the one before"},
         {{"render", "m.vst3", "--out", "o.wav", "--notes", "n", "--midi", "m"}, "either --notes or --midi"},
+        {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--in-layout", "5.2"}, "invalid value '5.2' for --in-layout"},
+        {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--out-layout", "0"}, "invalid value '0' for --out-layout"},
+        {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--out-layout", "0x3z"}, "for --out-layout"},
         {{"state"}, "state needs save, load or roundtrip"},
         {{"state", "copy", "m.vst3", "f"}, "unknown state action 'copy'"},
         {{"state", "save", "m.vst3"}, "usage: state save"},
@@ -117,6 +152,11 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"editor", "m.vst3", "--seconds", "-1"}, "for --seconds"},
         {{"editor", "m.vst3", "--screenshot"}, "the option --screenshot needs a value"},
         {{"editor", "m.vst3", "--size", "3"}, "unknown option --size"},
+        {{"check-core"}, "check-core needs a core file"},
+        {{"check-core", "c.dll", "--config"}, "the option --config needs a value"},
+        {{"check-core", "c.dll", "--config", std::string(1024, 'x')}, "--config must be shorter than 1024 bytes"},
+        {{"check-core", "c.dll", "--short-name", std::string(1024, 'x')}, "--short-name must be shorter than 1024 bytes"},
+        {{"check-core", "c.dll", "--out", "o.wav"}, "unknown option --out"},
     };
     for (const Case& c : cases) {
         const Parsed<CommandLine> command = ParseCommandLine(c.args);

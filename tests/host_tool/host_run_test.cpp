@@ -9,6 +9,7 @@
 #include "file_bytes.h"
 #include "qvcore/core_description.h"
 #include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
 #include "support/module_primer.h"
 #include "support/scratch_folder.h"
 #include "test_core_client.h"
@@ -167,6 +168,53 @@ TEST_F(HostRun, RenderPassesTheInputThroughInBlocksAndWritesTheChosenFormat)
     }
     // Every block went to the core, the last one short.
     EXPECT_EQ(core.control().callCount(CoreOpcode::Process), 2 * 13);
+}
+
+// The layouts asked for on the command line reach the core as its channel format; the output
+// file has the output layout's channels, each carrying what the input fed it.
+TEST_F(HostRun, RenderAsksForTheLayoutsGivenAndReportsARefusal)
+{
+    CoreDescription description = EffectDescription();
+    description.setInt32(DescriptionField::MonoToStereoLayout, 1);
+    description.setInt32(DescriptionField::Surround51Layout, 1);
+    core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+    const AudioData stereo = StereoRamp(300);
+    AudioData mono = stereo;
+    mono.channels.resize(1);
+    AudioData surround = stereo;
+    surround.channels.resize(6, stereo.channels[1]);
+    writeWav(file("mono.wav"), mono, SampleFormat::Float32);
+    writeWav(file("surround.wav"), surround, SampleFormat::Float32);
+
+    struct Case {
+        const char* input;
+        const char* inLayout;
+        const char* outLayout;
+        int32_t code;  // the channel format the core is told
+        std::vector<std::vector<float>> expected;
+    };
+    const Case cases[] = {
+        {"mono.wav", "mono", "stereo", 1, {mono.channels[0], mono.channels[0]}},
+        {"surround.wav", "5.1", "0x3F", 8, surround.channels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inLayout);
+        core.control().clearJournal();
+        const ToolRun run = RunTool({"render", module(), "--in", file(c.input), "--out", file("out.wav"),
+                                     "--in-layout", c.inLayout, "--out-layout", c.outLayout});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<TestCoreCall> formats = requests(CoreOpcode::SetSampleRateAndFormat);
+        ASSERT_FALSE(formats.empty());
+        EXPECT_EQ(formats.back().recordAs<SampleRateAndFormatRecord>().channelFormat, c.code);
+        const Parsed<AudioData> output = ReadWav(*ReadFileBytes(file("out.wav")).value);
+        ASSERT_TRUE(output.ok()) << output.error;
+        EXPECT_EQ(output.value->channels, c.expected);
+    }
+
+    const ToolRun refused = RunTool({"render", module(), "--in", file("mono.wav"), "--out", file("out.wav"),
+                                     "--out-layout", "7.1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, "the plug-in refused the layout 0x80000 in, 0x63f out")) << refused.err;
 }
 
 TEST_F(HostRun, RenderSendsSettingsAndNotesToTheCore)

@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavRoundTrip,
                                            RoundTripCase{SampleFormat::Pcm16, 2, 1.0 / 32768},
                                            RoundTripCase{SampleFormat::Pcm24, 2, 1.0 / 8388608},
                                            RoundTripCase{SampleFormat::Pcm32, 1, 1e-7},
-                                           RoundTripCase{SampleFormat::Float32, 2, 0.0}));
+                                           RoundTripCase{SampleFormat::Float32, 2, 0.0},
+                                           RoundTripCase{SampleFormat::Float32, 6, 0.0},
+                                           RoundTripCase{SampleFormat::Pcm24, 10, 1.0 / 8388608}));
 
 TEST(WavReader, DecodesSignedSamplesOfEachSize)
 {
@@ -172,8 +174,8 @@ TEST(WavReader, RefusesMalformedAndUnsupportedFilesWithTheirReason)
         {"8 bit", Riff({Chunk("fmt ", FormatBody(1, 1, 8000, 8)), Chunk("data", frame16)}), "sample size of 8 bits"},
         {"64-bit float", Riff({Chunk("fmt ", FormatBody(3, 1, 8000, 64)), Chunk("data", std::vector<uint8_t>(8))}),
          "sample size of 64 bits"},
-        {"surround", Riff({Chunk("fmt ", FormatBody(1, 6, 8000, 16)), Chunk("data", std::vector<uint8_t>(12))}),
-         "channel count 6"},
+        {"more channels than any layout",
+         Riff({Chunk("fmt ", FormatBody(1, 25, 8000, 16)), Chunk("data", std::vector<uint8_t>(50))}), "channel count 25"},
         {"zero channels", Riff({Chunk("fmt ", FormatBody(1, 0, 8000, 16)), Chunk("data", frame16)}), "channel count 0"},
         {"zero rate", Riff({Chunk("fmt ", zeroRate), Chunk("data", frame16)}), "sample rate is 0"},
         {"block align", Riff({Chunk("fmt ", badAlign), Chunk("data", frame16)}), "block alignment 3"},

@@ -158,6 +158,14 @@ TEST_F(FactoryHost, ListsOnlyTheComponentWithoutControllerAndAra)
     PClassInfo2 classInfo;
     ASSERT_EQ(factory2->getClassInfo2(0, &classInfo), kResultOk);
     EXPECT_STREQ(classInfo.subCategories, "Instrument");
+
+    // The component names no controller class: hosts would try to create one the factory lacks.
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance(classInfo.cid, Vst::IComponent::iid, &object), kResultOk);
+    IPtr<Vst::IComponent> component = owned(static_cast<Vst::IComponent*>(object));
+    TUID controllerClass{};
+    EXPECT_EQ(component->getControllerClassId(controllerClass), kResultFalse);
+    component = nullptr;
     factory->release();
 }
 

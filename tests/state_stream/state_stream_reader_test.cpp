@@ -175,6 +175,14 @@ TEST(StateStreamReader, FormatVersionZeroCarriesNoCurrentProgram)
     EXPECT_EQ(Handed(ThreeChunkPrograms(true, 0, 2)), kBlobs[0]);
 }
 
+// States saved with a negative current program exist: an opaque bank walks no step for them.
+TEST(StateStreamReader, ABankChunkWithANegativeCurrentProgramHandsOnItsFirstBlob)
+{
+    const Bytes blob = Pattern(0x31, 7);
+    for (const int32_t current : {-1, INT32_MIN})
+        EXPECT_EQ(Handed(BankChunkStream(1, current, ChunkHolding(blob))), blob) << current;
+}
+
 TEST(StateStreamReader, ACurrentProgramTheBankDoesNotHoldFails)
 {
     StreamWriter noPrograms;
@@ -192,7 +200,6 @@ TEST(StateStreamReader, ACurrentProgramTheBankDoesNotHoldFails)
         {"negative current program", ThreeChunkPrograms(false, 1, -1)},
         {"bank without programs", noPrograms.stream()},
         {"negative number of programs", negativeProgramCount.stream()},
-        {"bank chunk with a negative current program", BankChunkStream(1, -1, ChunkHolding(Pattern(1, 4)))},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Handed(c.stream), std::nullopt) << c.what;

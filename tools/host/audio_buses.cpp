@@ -52,17 +52,17 @@ void AudioBuses::clear()
         bus.silenceFlags = 0;
 }
 
-void NegotiateArrangements(Vst::IComponent* component, Vst::IAudioProcessor* processor, int32 inputChannels)
+tresult NegotiateArrangements(Vst::IComponent* component, Vst::IAudioProcessor* processor,
+                              std::optional<Vst::SpeakerArrangement> input, std::optional<Vst::SpeakerArrangement> output)
 {
     std::vector<Vst::SpeakerArrangement> inputs = Arrangements(component, processor, Vst::kInput);
     std::vector<Vst::SpeakerArrangement> outputs = Arrangements(component, processor, Vst::kOutput);
-    if (inputs.empty() || outputs.empty() || inputChannels < 1 || inputChannels > 2)
-        return;
-    const Vst::SpeakerArrangement wanted = inputChannels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
-    inputs[0] = wanted;
-    outputs[0] = wanted;
-    processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(),
-                                  static_cast<int32>(outputs.size()));
+    if (input && !inputs.empty())
+        inputs[0] = *input;
+    if (output && !outputs.empty())
+        outputs[0] = *output;
+    return processor->setBusArrangements(inputs.empty() ? nullptr : inputs.data(), static_cast<int32>(inputs.size()),
+                                         outputs.empty() ? nullptr : outputs.data(), static_cast<int32>(outputs.size()));
 }
 
 }  // namespace HostTool

@@ -1,6 +1,7 @@
 #pragma once
 // The audio buses of one direction with a block of float buffers for every channel, as the
 // process call wants them: every bus has buffers, active or not.
+#include <optional>
 #include <vector>
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -29,10 +30,11 @@ private:
     std::vector<bool> main_;
 };
 
-// Asks the plug-in for main buses of the input's channel count (1 or 2) on both sides, also when
-// they already have it, since hosts always do and plug-ins settle their layout then. A plug-in that
-// refuses keeps its own layout and the input is fitted to it.
-void NegotiateArrangements(Steinberg::Vst::IComponent* component, Steinberg::Vst::IAudioProcessor* processor,
-                           Steinberg::int32 inputChannels);
+// Asks the plug-in for these main input and output arrangements (a side not given keeps the
+// plug-in's own), with its other buses as they are. Hosts ask also when the buses already have
+// them, since plug-ins settle their layout then. Returns the plug-in's answer.
+Steinberg::tresult NegotiateArrangements(Steinberg::Vst::IComponent* component, Steinberg::Vst::IAudioProcessor* processor,
+                                         std::optional<Steinberg::Vst::SpeakerArrangement> input,
+                                         std::optional<Steinberg::Vst::SpeakerArrangement> output);
 
 }  // namespace HostTool

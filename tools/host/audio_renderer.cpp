@@ -1,12 +1,14 @@
 #include "audio_renderer.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "audio_buses.h"
 #include "host_event_list.h"
 #include "host_parameter_changes.h"
 #include "midi_router.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/vst/vstspeaker.h"
 #include "ramp_schedule.h"
 
 namespace HostTool {
@@ -38,6 +40,27 @@ void FeedInput(const AudioData* input, AudioBuses& buses, int64_t start, int32 l
                 target[i] = input->channels[channel][at];
         }
     }
+}
+
+// The main arrangements the user asked for, else mono or stereo after the input file (which a
+// plug-in may refuse: it then keeps its own layout and the input is fitted to it). Returns the
+// refusal of what the user asked for, or "".
+std::string NegotiateLayouts(Vst::IComponent* component, Vst::IAudioProcessor* processor, const RenderRequest& request)
+{
+    std::optional<Vst::SpeakerArrangement> input = request.inLayout;
+    const size_t fileChannels = request.input ? request.input->channels.size() : 0;
+    if (!input && (fileChannels == 1 || fileChannels == 2))
+        input = fileChannels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
+    const std::optional<Vst::SpeakerArrangement> output = request.outLayout ? request.outLayout : input;
+    if (!input && !output)
+        return "";
+    const tresult answer = NegotiateArrangements(component, processor, input, output);
+    if (answer == kResultOk || (!request.inLayout && !request.outLayout))
+        return "";
+    std::ostringstream text;
+    text << "the plug-in refused the layout 0x" << std::hex << input.value_or(0) << " in, 0x" << output.value_or(0)
+         << " out (" << ResultText(answer) << ")";
+    return text.str();
 }
 
 class OutputCollector {
@@ -137,8 +160,8 @@ Parsed<RenderedAudio> RenderAudio(const PluginInstance& plugin, const RenderRequ
     Vst::IAudioProcessor* processor = plugin.processor();
     if (processor->canProcessSampleSize(Vst::kSample32) != kResultOk)
         return Result::Failure("the plug-in cannot process 32-bit float samples");
-    if (request.input)
-        NegotiateArrangements(component, processor, static_cast<int32>(request.input->channels.size()));
+    if (const std::string refused = NegotiateLayouts(component, processor, request); !refused.empty())
+        return Result::Failure(refused);
     if (request.input && component->getBusCount(Vst::kAudio, Vst::kInput) == 0)
         request.warn("the plug-in has no audio input: the input file only sets the length");
     const bool hasEventInput = component->getBusCount(Vst::kEvent, Vst::kInput) > 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Runs audio through a plug-in instance offline: processing set up and activated, the input fed
 // block by block with parameter changes and events, the outputs collected, latency removed.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ struct RenderRequest {
     std::vector<ParameterAutomation> automations;
     EventSchedule* events = nullptr;
     bool auxOutput = false;
+    // Main arrangements asked for by the user; the plug-in must accept them.
+    std::optional<uint64_t> inLayout;
+    std::optional<uint64_t> outLayout;
     std::function<void(int percent)> progress;  // at every tenth of the way
     std::function<void(const std::string&)> warn;
 };

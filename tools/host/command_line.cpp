@@ -3,6 +3,7 @@
 #include <map>
 
 #include "number_text.h"
+#include "speaker_layout.h"
 
 namespace HostTool {
 
@@ -14,8 +15,9 @@ const char kUsage[] =
     "  qvhost state load <module> <file> [--out out.wav render options]\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
+    "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
     "render options:\n"
-    "  --in in.wav            input (PCM 16/24/32 or float32, mono or stereo)\n"
+    "  --in in.wav            input (PCM 16/24/32 or float32, 1 to 24 channels)\n"
     "  --out out.wav          output\n"
     "  --aux-out aux.wav      the auxiliary output buses, one channel after another\n"
     "  --block N              block size in samples (1..65536, default 512)\n"
@@ -25,7 +27,11 @@ const char kUsage[] =
     "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in\n"
     "  --automate Name:t0=v0,t1=v1   linear ramp of the normalized value (times in seconds)\n"
     "  --notes notes.txt      lines of \"start duration key velocity\"\n"
-    "  --midi file.mid        standard MIDI file (format 0 or 1)\n";
+    "  --midi file.mid        standard MIDI file (format 0 or 1)\n"
+    "  --in-layout L          main input arrangement: a name or a speaker mask (default: the input's channels)\n"
+    "  --out-layout L         main output arrangement (default: the input arrangement)\n"
+    "                         names: mono, stereo, lrc, lrs, lrcs, quad, 5.0, 5.1, 7.0, 7.0sdds, 7.1, 7.1sdds,\n"
+    "                         7.0.2, 9.1\n";
 
 namespace {
 
@@ -99,6 +105,11 @@ std::string ReadRenderOption(const std::string& option, OptionReader& reader, Re
         if (!length || *length <= 0 || *length > 24 * 3600)
             return invalid("a length in seconds above 0 (at most a day)");
         render.lengthSeconds = length;
+    } else if (option == "--in-layout" || option == "--out-layout") {
+        const std::optional<uint64_t> layout = ParseSpeakerLayout(value);
+        if (!layout)
+            return invalid(std::string("a layout name (") + kSpeakerLayoutNames + ") or a nonzero speaker mask");
+        (option == "--in-layout" ? render.inLayout : render.outLayout) = layout;
     } else if (option == "--set") {
         const Parsed<ParameterSetting> setting = ParseSetting(value);
         if (!setting.ok())
@@ -163,6 +174,23 @@ Result ParseEditorCommand(CommandLine command, const std::vector<std::string>& a
             if (!command.editorSeconds || *command.editorSeconds < 0)
                 return Result::Failure("invalid value '" + value + "' for --seconds: a time in seconds >= 0");
         }
+    }
+    return Result::Success(std::move(command));
+}
+
+Result ParseCheckCoreCommand(CommandLine command, const std::vector<std::string>& args, size_t first)
+{
+    OptionReader reader(args, first);
+    while (!reader.done()) {
+        const std::string& option = reader.next();
+        if (option != "--config" && option != "--short-name")
+            return Result::Failure("unknown option " + option);
+        std::string& value = option == "--config" ? command.coreConfig : command.shortName;
+        if (!reader.value(value))
+            return Result::Failure("the option " + option + " needs a value");
+        // The core receives both in 1024-byte fields, terminator included.
+        if (value.size() >= 1024)
+            return Result::Failure("the value of " + option + " must be shorter than 1024 bytes");
     }
     return Result::Success(std::move(command));
 }
@@ -242,12 +270,13 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
         return ParseRenderCommand(command, args, 4, false);
     }
     static const std::map<std::string, CommandKind> verbs = {
-        {"scan", CommandKind::Scan}, {"render", CommandKind::Render}, {"editor", CommandKind::Editor}};
+        {"scan", CommandKind::Scan}, {"render", CommandKind::Render}, {"editor", CommandKind::Editor},
+        {"check-core", CommandKind::CheckCore}};
     const auto found = verbs.find(verb);
     if (found == verbs.end())
         return Result::Failure("unknown command '" + verb + "'");
     if (args.size() < 2)
-        return Result::Failure(verb + " needs a module file");
+        return Result::Failure(verb + (verb == "check-core" ? " needs a core file" : " needs a module file"));
     command.kind = found->second;
     command.modulePath = args[1];
     switch (command.kind) {
@@ -257,6 +286,8 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
         return Result::Success(command);
     case CommandKind::Render:
         return ParseRenderCommand(command, args, 2, true);
+    case CommandKind::CheckCore:
+        return ParseCheckCoreCommand(command, args, 2);
     default:
         return ParseEditorCommand(command, args, 2);
     }

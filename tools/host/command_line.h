@@ -1,5 +1,6 @@
 #pragma once
 // The tool's command line: a subcommand, the module and the subcommand's options.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace HostTool {
 
-enum class CommandKind { Help, Scan, Render, StateSave, StateLoad, StateRoundtrip, Editor };
+enum class CommandKind { Help, Scan, Render, StateSave, StateLoad, StateRoundtrip, Editor, CheckCore };
 
 // "Name=value": the parameter by title or id; the value as written (resolved against the plug-in).
 struct ParameterSetting {
@@ -40,15 +41,20 @@ struct RenderOptions {
     std::optional<double> lengthSeconds;
     std::vector<ParameterSetting> settings;
     std::vector<ParameterRamp> ramps;
+    // Main input and output speaker masks to ask for; none: the input file's channel count.
+    std::optional<uint64_t> inLayout;
+    std::optional<uint64_t> outLayout;
 };
 
 struct CommandLine {
     CommandKind kind = CommandKind::Help;
-    std::string modulePath;
+    std::string modulePath;  // the core's file for check-core
     std::string stateFile;  // state subcommands
     std::optional<RenderOptions> render;  // render, and state load when --out is given
     std::optional<std::string> screenshotPath;
     std::optional<double> editorSeconds;  // none: until the window is closed
+    std::string coreConfig;  // check-core: the CoreConfig text the core is given
+    std::string shortName;   // check-core: the short name the core is given
 };
 
 // args: the arguments after the program name, UTF-8.

@@ -99,6 +99,8 @@ int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Co
     request.sampleRate = input ? input->sampleRate : options.sampleRate.value_or(kDefaultSampleRate);
     request.blockSize = options.blockSize;
     request.auxOutput = options.auxOutputPath.has_value();
+    request.inLayout = options.inLayout;
+    request.outLayout = options.outLayout;
     Parsed<std::optional<EventSchedule>> events = LoadEvents(options, request.sampleRate);
     if (!events.ok())
         return Fail(console, events.error);

@@ -25,6 +25,8 @@ int RunHost(const std::vector<std::string>& args, Console console)
         return RunStateRoundtrip(*command.value, console);
     case CommandKind::Editor:
         return RunEditor(*command.value, console);
+    case CommandKind::CheckCore:
+        return RunCheckCore(*command.value, console);
     }
     return 2;
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "module_info_check.h"
 #include "parameter_catalog.h"
 #include "plugin_instance.h"
 #include "plugin_module.h"
@@ -122,6 +123,7 @@ int RunScan(const CommandLine& command, Console console)
     }
     console.out << "module: " << command.modulePath << "\n";
     PrintFactory((*module.value)->factory(), console.out);
+    const bool moduleInfoAgrees = ReportModuleInfo(command.modulePath, (*module.value)->factory(), console.out);
     // The factory is listed even when no instance can be made: that is often the clue.
     Parsed<std::unique_ptr<PluginInstance>> plugin = PluginInstance::Create((*module.value)->factory());
     if (!plugin.ok()) {
@@ -134,6 +136,10 @@ int RunScan(const CommandLine& command, Console console)
     PrintBuses(instance.component(), instance.processor(), console.out);
     PrintTiming(instance, console.out);
     PrintParameters(ParameterCatalog(instance.controller()), console.out);
+    if (!moduleInfoAgrees) {
+        console.err << "error: the bundle's module info disagrees with the module\n";
+        return 1;
+    }
     return 0;
 }
 

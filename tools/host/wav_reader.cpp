@@ -11,6 +11,8 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// Surround files up to 9.1 and beyond; more channels than any layout the host asks for.
+constexpr uint16_t kMaxChannels = 24;
 // The GUID tail shared by the extensible sub-formats; its first two bytes are the plain format tag.
 constexpr uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -50,9 +52,9 @@ Parsed<FormatChunk> ReadFormat(const uint8_t* body, size_t size)
     if (format.tag != kFormatPcm && format.tag != kFormatFloat)
         return Result::Failure("unsupported sample encoding (format tag " + std::to_string(format.tag) +
                                "): only PCM and 32-bit float are read");
-    if (format.channels != 1 && format.channels != 2)
-        return Result::Failure("unsupported channel count " + std::to_string(format.channels) +
-                               ": only mono and stereo are read");
+    if (format.channels < 1 || format.channels > kMaxChannels)
+        return Result::Failure("unsupported channel count " + std::to_string(format.channels) + ": 1 to " +
+                               std::to_string(kMaxChannels) + " are read");
     if (format.sampleRate == 0)
         return Result::Failure("the sample rate is 0");
     const bool pcmBits = format.bitsPerSample == 16 || format.bitsPerSample == 24 || format.bitsPerSample == 32;

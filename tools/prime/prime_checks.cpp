@@ -1,6 +1,7 @@
 #include "prime_checks.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "hook/hook_config.h"
 #include "qvcore/text_field.h"
@@ -36,6 +37,13 @@ void CheckConfig(const std::string& config, PrimeCheck& check)
     }
 }
 
+// Class identifiers as module info lists them: 32 hexadecimal digits.
+bool IsClassId(const std::string& text)
+{
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
@@ -53,5 +61,9 @@ PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
         else if (options.corePath->size() >= kCorePathFieldSize)
             check.errors.push_back("Core path length limit exceeded: the core path must be shorter than 2048 bytes");
     }
+    if (options.bundle)
+        for (const std::string& cid : options.bundle->replaces)
+            if (!IsClassId(cid))
+                check.errors.push_back("A replaced class identifier must be 32 hexadecimal digits: \"" + cid + "\"");
     return check;
 }

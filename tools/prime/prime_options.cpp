@@ -1,57 +1,99 @@
 #include "prime_options.h"
 
+#include <map>
 #include <string_view>
 
 const char* const kPrimeUsage =
     "usage: qvprime --module <QvHook.vst3> --out <Product.vst3> --short-name <name> "
-    "[--config <hook configuration text>] [--core-path <path or bare file name>]";
+    "[--config <hook configuration text>] [--core-path <path or bare file name>]\n"
+    "   or: qvprime --module <QvHook.vst3> --bundle <Product.vst3 folder> --core <core file> --short-name <name> "
+    "[--config ...] [--core-path ...] [--snapshot] [--replaces <class id>,<class id>...]";
 
 namespace {
 
-std::optional<std::string>* OptionField(PrimeOptions& options, std::string_view name,
-                                        std::optional<std::string>& module, std::optional<std::string>& out,
-                                        std::optional<std::string>& shortName)
+const char* const kValueOptions[] = {"--module",     "--out",    "--bundle",    "--core",
+                                     "--short-name", "--config", "--core-path", "--replaces"};
+
+bool TakesValue(std::string_view name)
 {
-    if (name == "--module")
-        return &module;
-    if (name == "--out")
-        return &out;
-    if (name == "--short-name")
-        return &shortName;
-    if (name == "--config")
-        return &options.config;
-    if (name == "--core-path")
-        return &options.corePath;
-    return nullptr;
+    for (const char* option : kValueOptions)
+        if (name == option)
+            return true;
+    return false;
 }
 
 ParsedArguments Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+std::vector<std::string> SplitAtCommas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::optional<std::string> Take(std::map<std::string, std::string>& values, const char* name)
+{
+    const auto found = values.find(name);
+    if (found == values.end())
+        return std::nullopt;
+    std::string value = std::move(found->second);
+    values.erase(found);
+    return value;
+}
 
 }  // namespace
 
 ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
 {
-    PrimeOptions options;
-    std::optional<std::string> module, out, shortName;
-    for (size_t i = 0; i < arguments.size(); i += 2) {
+    std::map<std::string, std::string> values;
+    bool snapshot = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        std::optional<std::string>* field = OptionField(options, name, module, out, shortName);
-        if (!field)
+        if (name == "--snapshot") {
+            if (snapshot)
+                return Failure("option --snapshot given twice");
+            snapshot = true;
+            continue;
+        }
+        if (!TakesValue(name))
             return Failure("unknown option " + name);
-        if (field->has_value())
+        if (values.count(name))
             return Failure("option " + name + " given twice");
         if (i + 1 >= arguments.size())
             return Failure("option " + name + " needs a value");
-        *field = arguments[i + 1];
+        values[name] = arguments[++i];
     }
+    PrimeOptions options;
+    const std::optional<std::string> module = Take(values, "--module");
+    const std::optional<std::string> out = Take(values, "--out");
+    const std::optional<std::string> bundle = Take(values, "--bundle");
+    const std::optional<std::string> core = Take(values, "--core");
+    const std::optional<std::string> replaces = Take(values, "--replaces");
+    const std::optional<std::string> shortName = Take(values, "--short-name");
+    options.config = Take(values, "--config");
+    options.corePath = Take(values, "--core-path");
     if (!module)
         return Failure("missing option --module");
-    if (!out)
-        return Failure("missing option --out");
+    if (out && bundle)
+        return Failure("options --out and --bundle exclude each other");
+    if (!out && !bundle)
+        return Failure("missing option --out (or --bundle)");
+    if (bundle && !core)
+        return Failure("missing option --core: --bundle loads the module with its core");
+    if (!bundle && (core || replaces || snapshot))
+        return Failure("options --core, --snapshot and --replaces belong to --bundle");
     if (!shortName)
         return Failure("missing option --short-name");
     options.module = *module;
-    options.out = *out;
+    options.out = out.value_or(std::string());
     options.shortName = *shortName;
+    if (bundle)
+        options.bundle =
+            BundleOptions{*bundle, *core, snapshot, replaces ? SplitAtCommas(*replaces) : std::vector<std::string>{}};
     return {std::move(options), {}};
 }

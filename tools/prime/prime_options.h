@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+// The whole bundle a host expects, with the module info made by loading the primed module.
+struct BundleOptions {
+    std::string folder;                 // --bundle: <Name>.vst3, the bundle folder
+    std::string core;                   // --core: the core file the module is loaded with
+    bool snapshot = false;              // --snapshot: a picture of the editor in the bundle
+    std::vector<std::string> replaces;  // --replaces: class identifiers the component replaces
+};
+
 // Every text is UTF-8.
 struct PrimeOptions {
     std::string module;                   // --module: the built QvHook.vst3
-    std::string out;                      // --out: the product's module to write
+    std::string out;                      // --out: the product's module to write; empty with --bundle
     std::string shortName;                // --short-name
     std::optional<std::string> config;    // --config: the hook configuration text
     std::optional<std::string> corePath;  // --core-path: a path or a bare file name
+    std::optional<BundleOptions> bundle;
 };
 
 struct ParsedArguments {

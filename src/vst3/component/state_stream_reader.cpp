@@ -134,13 +134,13 @@ std::optional<uint64_t> WalkToProgram(const uint8_t* source, uint64_t size, uint
 
 std::optional<StateByteRange> SelectFromBank(const uint8_t* bytes, const Bank& bank)
 {
-    if (bank.currentProgram < 0)
-        return std::nullopt;
-    if (!bank.opaque && bank.currentProgram >= bank.programCount)
+    // A program bank names its program among those it holds; an opaque bank with a negative
+    // current program walks no step and hands on its first blob.
+    if (!bank.source)
         return std::nullopt;
     const StateByteRange source = *bank.source;
     const uint8_t* sourceBytes = bytes + source.offset;
-    const uint64_t steps = bank.opaque ? 2 * static_cast<uint64_t>(bank.currentProgram) : 0;
+    const uint64_t steps = bank.opaque && bank.currentProgram > 0 ? 2 * static_cast<uint64_t>(bank.currentProgram) : 0;
     const std::optional<uint64_t> offset = WalkToProgram(sourceBytes, source.size, steps);
     if (!offset || source.size < *offset + 4)
         return std::nullopt;

@@ -75,11 +75,11 @@ try {
         return kResultFalse;
     }
     AudioEffect::initialize(context);
-    // The host is known before the buses are built, so that the buses are the same on every
-    // initialisation and agree with what setBusArrangements accepts in that host.
-    recognizeHost(context);
+    // The buses follow the host known so far: on the first initialisation none is, so an effect
+    // offering only surround layouts still gets its buses in every host.
     addMainBuses(SurroundAllowed(description_, hostKind_));
     addAuxiliaryInputs();
+    recognizeHost(context);
     Util::CallOnce(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
     return kResultOk;
 } catch (...) {
@@ -151,22 +151,17 @@ try {
         addAuxiliaryInputs();
     }
 
-    if (numIns == 1 && auxInputCount_ > 0) {
-        return kResultFalse;
-    }
     int32_t channelFormat = 0;
-    if (numIns < 1) {
-        // An instrument has no main input: it is matched by its main output alone.
-        if (!description_.isInstrument() || !output) {
-            return kResultFalse;
-        }
+    if (description_.isInstrument()) {
+        // An instrument has no main input, its inputs are all side-chains: it is matched by its
+        // main output alone.
         const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_);
-        if (!main || main->mask != *output) {
+        if (!output || !main || main->mask != *output) {
             return kResultFalse;
         }
         channelFormat = main->channelFormat;
     } else {
-        if (requested == nullptr) {
+        if (numIns < 1 || (numIns == 1 && auxInputCount_ > 0) || requested == nullptr) {
             return kResultFalse;
         }
         channelFormat = requested->code;

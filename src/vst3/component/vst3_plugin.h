@@ -114,6 +114,9 @@ private:
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);
+    bool fillInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
+    void mixMonoInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
+    bool fillEffectOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
     float** sideChainForCore(Steinberg::Vst::ProcessData& data, uint32_t& channelCount);
     // The reorder of the current layout for a block of channelSlots channel pointers; made again
     // only when the layout or the slot count changes.
@@ -129,7 +132,11 @@ private:
     // One save of this instance at a time; getState takes no instance lock.
     Util::Mutex savingStateMutex_;
     std::atomic<bool> hostOffersExtension_{false};
+    // The core's output slots of an instrument: the main pair, then a pair per auxiliary output.
+    // An effect uses only the auxiliary pairs, all null.
     std::vector<float*> instrumentOutputs_;
+    // A scratch channel per output pair, partner of a host bus of one channel. Sized at setup.
+    std::vector<float> monoPartners_;
     LockFreeQueue<ControllerEvent> controllerEvents_;
     std::shared_ptr<void> instanceMutex_;  // the named mutex; null when it could not be made
     bool araOffered_ = false;

@@ -51,7 +51,9 @@ VST3Plugin::VST3Plugin()
       instanceMutex_(CreateInstanceMutex(description_)),
       araOffered_(description_.offersAra())
 {
-    setControllerClass(ControllerClassId());
+    // Hosts create the class named here, so it is named only when the factory registers it.
+    if (description_.hasSeparateController())
+        setControllerClass(ControllerClassId());
     for (size_t i = 0; i < description_.auxOutputCount() && i < kMaxProcessBuses; ++i)
         auxiliaryOutputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
     for (size_t i = 0; i < auxInputCount_ && i < kMaxProcessBuses; ++i)

@@ -17,9 +17,10 @@ namespace {
 // A negative answer of the core would read as billions of samples to the host.
 uint32 NonNegative(int32_t samples) { return static_cast<uint32>(std::max<int32_t>(samples, 0)); }
 
-// The side-chain mix buffer covers blocks up to this length (4 MiB of samples), far beyond what
-// hosts use. A host announcing a longer block would only have gigabytes reserved for it; such
-// blocks go to the core unmixed (sideChainForCore).
+// The side-chain mix buffer and the partners of mono instrument outputs cover blocks up to this
+// length (4 MiB of samples), far beyond what hosts use. A host announcing a longer block would
+// only have gigabytes reserved for it; such blocks go to the core with an unmixed side-chain, and
+// not at all through a mono instrument output.
 constexpr int32 kLongestMixedBlock = 1 << 20;
 
 }  // namespace
@@ -42,7 +43,9 @@ try {
     processSetup.maxSamplesPerBlock = setup.maxSamplesPerBlock;
     processSetup.sampleRate = setup.sampleRate;
     // The side-chain mix is made in this buffer on the audio thread, so it is sized here.
-    sideChainMix_.assign(static_cast<size_t>(std::clamp<int32>(setup.maxSamplesPerBlock, 0, kLongestMixedBlock)), 0.0f);
+    const size_t longestBlock = static_cast<size_t>(std::clamp<int32>(setup.maxSamplesPerBlock, 0, kLongestMixedBlock));
+    sideChainMix_.assign(longestBlock, 0.0f);
+    monoPartners_.assign(isInstrument() ? longestBlock * (instrumentOutputs_.size() / 2) : 0, 0.0f);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
         return kResultFalse;
     processSetup.symbolicSampleSize = setup.symbolicSampleSize;
@@ -70,7 +73,10 @@ uint32 PLUGIN_API VST3Plugin::getLatencySamples() { return NonNegative(latency_.
 uint32 PLUGIN_API VST3Plugin::getTailSamples()
 try {
     SampleCountRecord tail{};
-    return callCore(CoreOpcode::GetTailLength, uiThreadFlag(), &tail) == 0 ? NonNegative(tail.samples) : 0;
+    if (callCore(CoreOpcode::GetTailLength, uiThreadFlag(), &tail) != 0)
+        return 0;
+    // The core's -1 is the host's infinite tail; other negative answers would read as hours.
+    return tail.samples == -1 ? kInfiniteTail : NonNegative(tail.samples);
 } catch (...) {
     return 0;
 }
@@ -97,15 +103,17 @@ void VST3Plugin::updateTransport(const ProcessContext& context)
     record.playState = (context.state & ProcessContext::kPlaying) ? kTransportPlaying : kTransportStopped;
 }
 
-// Input bus 1 as the core gets it. When the core wants one side-chain channel, channel 0 is the
+// The side-chain input bus as the core gets it. When the core wants one side-chain channel, channel 0 is the
 // mean of the first two, made in the component's own buffer: the host's input may feed other
 // plug-ins and is never written. A block longer than the host announced at setup gets no mix.
 float** VST3Plugin::sideChainForCore(ProcessData& data, uint32_t& channelCount)
 {
     channelCount = 0;
-    if (auxInputCount_ == 0 || data.numInputs <= static_cast<int32>(auxInputCount_) || !data.inputs)
+    // An instrument has no main input: its side-chain is input bus 0.
+    const int32 sideChainBus = isInstrument() ? 0 : 1;
+    if (auxInputCount_ == 0 || data.numInputs < static_cast<int32>(auxInputCount_) + sideChainBus || !data.inputs)
         return nullptr;
-    const AudioBusBuffers& bus = data.inputs[1];
+    const AudioBusBuffers& bus = data.inputs[sideChainBus];
     float** host = bus.channelBuffers32;
     if (!host)
         return nullptr;
@@ -138,6 +146,71 @@ const ChannelReorder& VST3Plugin::channelReorder(size_t channelSlots)
     return channelReorder_;
 }
 
+// Fills the instrument output slots from the host's output buses: two per bus, the main bus
+// first, whatever the channel format code. A bus of one channel is paired with a scratch channel
+// of the component's own. False for a block the core must not get.
+bool VST3Plugin::fillInstrumentOutputs(const ProcessData& data, size_t samples)
+{
+    std::fill(instrumentOutputs_.begin(), instrumentOutputs_.end(), nullptr);
+    const size_t partnerLength = monoPartners_.size() / (instrumentOutputs_.size() / 2);
+    for (int32 bus = 0; bus < data.numOutputs; ++bus) {
+        const AudioBusBuffers& output = data.outputs[bus];
+        if (output.numChannels != 1 && output.numChannels != 2)
+            return false;
+        const size_t slot = 2 * static_cast<size_t>(bus);
+        if (slot + 1 >= instrumentOutputs_.size())
+            break;
+        if (!output.channelBuffers32)
+            continue;
+        instrumentOutputs_[slot] = output.channelBuffers32[0];
+        if (output.numChannels == 2) {
+            instrumentOutputs_[slot + 1] = output.channelBuffers32[1];
+        } else if (instrumentOutputs_[slot]) {
+            if (samples > partnerLength)
+                return false;  // longer than the host announced at setup
+            instrumentOutputs_[slot + 1] = monoPartners_.data() + partnerLength * static_cast<size_t>(bus);
+        }
+    }
+    for (float* slot : instrumentOutputs_)
+        Util::ZeroFloats(samples, slot);
+    return true;
+}
+
+// A bus of one channel gets the mean of the pair the core wrote.
+void VST3Plugin::mixMonoInstrumentOutputs(const ProcessData& data, size_t samples)
+{
+    const int32 pairs = static_cast<int32>(instrumentOutputs_.size() / 2);
+    for (int32 bus = 0; bus < std::min(data.numOutputs, pairs); ++bus) {
+        float* left = instrumentOutputs_[2 * static_cast<size_t>(bus)];
+        const float* right = instrumentOutputs_[2 * static_cast<size_t>(bus) + 1];
+        if (data.outputs[bus].numChannels != 1 || !left || !right)
+            continue;
+        for (size_t i = 0; i < samples; ++i)
+            left[i] = (left[i] + right[i]) * 0.5f;
+    }
+}
+
+// Output bus 0 gets the input before the core processes it there in place. An input of fewer
+// channels than the layout's feeds the remaining outputs from its last channel, so a mono input
+// reaches both sides of a stereo output. False for a block the core must not get.
+bool VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t samples)
+{
+    if (!data.inputs || !data.inputs[0].channelBuffers32)
+        return false;
+    const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
+    const AudioBusBuffers& input = data.inputs[0];
+    const AudioBusBuffers& output = data.outputs[0];
+    if (input.numChannels < 1 || output.numChannels < needed)
+        return false;
+    for (int32 c = 0; c < needed; ++c) {
+        float* to = output.channelBuffers32[c];
+        const float* from = input.channelBuffers32[std::min(c, input.numChannels - 1)];
+        if (to && from && from != to)
+            Util::CopyFloats(samples, from, to);
+    }
+    return true;
+}
+
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 try {
     setProcessingThread(CurrentThreadNumber());
@@ -152,44 +225,8 @@ try {
     if (!data.outputs || !data.outputs[0].channelBuffers32)
         return kResultFalse;
     const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
-
-    float** channels = nullptr;
-    size_t channelSlots = 0;
-    if (instrument) {
-        std::fill(instrumentOutputs_.begin(), instrumentOutputs_.end(), nullptr);
-        for (int32 bus = 0; bus < data.numOutputs; ++bus) {
-            const AudioBusBuffers& output = data.outputs[bus];
-            if (output.numChannels != 2)
-                return kResultFalse;
-            const size_t slot = 2 * static_cast<size_t>(bus);
-            if (slot + 1 >= instrumentOutputs_.size())
-                break;
-            if (output.channelBuffers32) {
-                instrumentOutputs_[slot] = output.channelBuffers32[0];
-                instrumentOutputs_[slot + 1] = output.channelBuffers32[1];
-            }
-        }
-        for (float* slot : instrumentOutputs_)
-            Util::ZeroFloats(samples, slot);
-        channels = instrumentOutputs_.data();
-        channelSlots = instrumentOutputs_.size();
-    } else {
-        if (!data.inputs || !data.inputs[0].channelBuffers32)
-            return kResultFalse;
-        const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
-        const AudioBusBuffers& input = data.inputs[0];
-        const AudioBusBuffers& output = data.outputs[0];
-        if (input.numChannels < needed || output.numChannels < needed)
-            return kResultFalse;
-        for (int32 c = 0; c < needed; ++c) {
-            float* to = output.channelBuffers32[c];
-            const float* from = input.channelBuffers32[c];
-            if (to && from && from != to)
-                Util::CopyFloats(samples, from, to);
-        }
-        channels = output.channelBuffers32;
-        channelSlots = static_cast<size_t>(output.numChannels);
-    }
+    if (!(instrument ? fillInstrumentOutputs(data, samples) : fillEffectOutputs(data, samples)))
+        return kResultFalse;
 
     uint32_t sideChainChannelCount = 0;
     float** sideChain = sideChainForCore(data, sideChainChannelCount);
@@ -202,8 +239,16 @@ try {
         drainControllerEvents();
     }
 
-    const CoreChannelOrderScope coreOrder(channelReorder(channelSlots), channels);
-    PluginHook::process(data.numSamples, channels, sideChain, sideChainChannelCount);
+    // An effect has no auxiliary output buses: its extra output slots stay null.
+    float** extraOutputs = instrumentOutputs_.data() + 2;
+    if (instrument) {
+        PluginHook::process(data.numSamples, instrumentOutputs_.data(), extraOutputs, sideChain, sideChainChannelCount);
+        mixMonoInstrumentOutputs(data, samples);
+    } else {
+        float** channels = data.outputs[0].channelBuffers32;
+        const CoreChannelOrderScope coreOrder(channelReorder(static_cast<size_t>(data.outputs[0].numChannels)), channels);
+        PluginHook::process(data.numSamples, channels, extraOutputs, sideChain, sideChainChannelCount);
+    }
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();

@@ -1,0 +1,186 @@
+// A stereo/mono gain core on the core kit, with the fault its configuration names laid over it.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "broken_core_faults.h"
+#include "qvcore/channel_count.h"
+#include "qvcore/kit/core_dispatch.h"
+#include "qvcore/kit/parameter_definition.h"
+
+namespace {
+
+constexpr int32_t kGain = 0;
+
+std::vector<ParameterDefinition> Parameters(Fault fault)
+{
+    ParameterDefinition gain{"Gain", "dB", {}, ParameterKind::Continuous, -60.0f, 12.0f, 0.0f, true, kCurveLinear};
+    ParameterDefinition mode{"Mode", "", {"Soft", "Plain", "Hard"}, ParameterKind::List, 0.0f, 2.0f, 1.0f, false,
+                       kCurveLinear};
+    if (fault == Fault::DefaultOutsideRange)
+        gain.defaultValue = 20.0f;
+    if (fault == Fault::ListMismatch)
+        mode.valueNames.pop_back();
+    return {gain, mode};
+}
+
+class BrokenCore final : public CoreInstance {
+public:
+    explicit BrokenCore(const OpenInstanceRecord& open)
+        : CoreInstance(open), fault_(FaultFromConfig(open.coreConfig)), parameters_(Parameters(fault_))
+    {
+        for (const ParameterDefinition& parameter : parameters_)
+            values_.push_back(parameter.defaultValue);
+    }
+
+    Fault fault() const { return fault_; }
+    size_t stateSize() const { return values_.size() * sizeof(float); }
+
+private:
+    int32_t parameterCount() const override { return static_cast<int32_t>(parameters_.size()); }
+    void describeParameter(int32_t index, ParameterDescription& out) const override
+    {
+        DescribeParameter(parameters_[index], out);
+        if (fault_ == Fault::UnterminatedUnit)
+            std::memset(out.unit, 'u', sizeof out.unit);
+    }
+    bool parameterValue(int32_t index, float& plain) const override
+    {
+        if (index < 0 || index >= parameterCount())
+            return false;
+        plain = values_[index];
+        return true;
+    }
+    bool setParameterValue(int32_t index, float plain) override
+    {
+        if (index < 0 || index >= parameterCount())
+            return false;
+        values_[index] = plain;
+        return true;
+    }
+    int32_t latencySamples() const override { return fault_ == Fault::NegativeLatency ? -1 : 0; }
+
+    int32_t process(const ProcessRecord& block) override
+    {
+        const float gain = std::pow(10.0f, values_[kGain] / 20.0f);
+        const int32_t frames = block.frameCount + (fault_ == Fault::WritesPastBlock ? 1 : 0);
+        for (uint32_t channel = 0; channel < ChannelCount(channelFormat()); ++channel)
+            for (int32_t frame = 0; frame < frames; ++frame)
+                block.channels[channel][frame] *= gain;
+        if (fault_ == Fault::NanOutput)
+            block.channels[0][0] = std::numeric_limits<float>::quiet_NaN();
+        return 0;
+    }
+
+    bool saveState(std::vector<uint8_t>& payload) const override
+    {
+        payload.resize(stateSize());
+        std::memcpy(payload.data(), values_.data(), payload.size());
+        return true;
+    }
+    bool loadState(const uint8_t* payload, size_t size, int32_t) override
+    {
+        if (size != stateSize())
+            return false;
+        if (fault_ != Fault::StateNotRestored)
+            std::memcpy(values_.data(), payload, size);
+        return true;
+    }
+
+    Fault fault_;
+    std::vector<ParameterDefinition> parameters_;
+    std::vector<float> values_;
+};
+
+bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescription& description)
+{
+    const Fault fault = FaultFromConfig(request.coreConfig);
+    if (fault == Fault::DescribeRefused && format == PluginFormat::Vst3)
+        return false;
+    description.setText(DescriptionField::VendorName, "Quorvel");
+    description.setText(DescriptionField::ProductName, "QvBroken");
+    description.setText(DescriptionField::PluginName, "Broken Gain");
+    description.setText(DescriptionField::VersionText, "1.0.0");
+    description.setText(DescriptionField::IdentifierName, "BrokenGan");
+    description.setUint32(DescriptionField::ClassCode, 0x42524B4E);
+    description.setInt32(DescriptionField::DefaultChannelFormat, ChannelFormat::Stereo);
+    if (fault != Fault::NoLayout) {
+        description.setInt32(DescriptionField::StereoLayout, 1);
+        description.setInt32(DescriptionField::MonoLayout, 1);
+    }
+    switch (fault) {
+    case Fault::UnterminatedName:
+        std::memset(description.bytes + DescriptionField::PluginName.offset, 'n', DescriptionField::PluginName.extent);
+        break;
+    case Fault::LongName:
+        description.setText(DescriptionField::PluginName, std::string(70, 'n'));
+        break;
+    case Fault::InstrumentAndMidi:
+        description.setInt32(DescriptionField::Instrument, 1);
+        description.setInt32(DescriptionField::EffectTakesMidi, 1);
+        break;
+    case Fault::EffectAuxOutputs:
+        description.setUint32(DescriptionField::AuxOutputCount, 1);
+        break;
+    case Fault::TooManyAuxInputs:
+        description.setUint32(DescriptionField::AuxInputCount, 17);
+        break;
+    case Fault::DefaultFormatNotOffered:
+        description.setInt32(DescriptionField::DefaultChannelFormat, 8);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+const CoreProduct kProduct{
+    Describe,
+    [](const OpenInstanceRecord& record) -> std::unique_ptr<CoreInstance> { return std::make_unique<BrokenCore>(record); },
+};
+
+// The faults the kit's decoding would not let through, made on the raw records.
+bool BreakRequest(const BrokenCore& core, CoreOpcode opcode, void* data, int32_t& answer)
+{
+    switch (opcode) {
+    case CoreOpcode::GetParameterDescriptions:
+        if (core.fault() != Fault::ParametersOverrun)
+            return false;
+        {
+            auto& record = *static_cast<ParameterDescriptionsRecord*>(data);
+            std::memset(static_cast<void*>(record.descriptions + record.count), 0, sizeof(ParameterDescription));
+        }
+        return false;  // then described as usual
+    case CoreOpcode::SetSampleRateAndFormat:
+        if (core.fault() != Fault::RejectsMono ||
+            static_cast<SampleRateAndFormatRecord*>(data)->channelFormat != ChannelFormat::Mono)
+            return false;
+        answer = 1;
+        return true;
+    case CoreOpcode::StateTransfer: {
+        auto& record = *static_cast<StateTransferRecord*>(data);
+        if (core.fault() != Fault::StateOverrun ||
+            record.request != static_cast<int32_t>(StateTransferRequest::WritePayload))
+            return false;
+        std::memset(record.payload, 0, static_cast<size_t>(record.payloadSize) + 4);
+        answer = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int32_t PluginCoreCallback(int32_t magic, int32_t opcode, uint32_t arg,
+                                                             void* instance, void* data)
+{
+    const auto request = static_cast<CoreOpcode>(opcode);
+    int32_t answer = 0;
+    if (magic == kHookMagic && instance != nullptr && data != nullptr && request != CoreOpcode::CloseInstance &&
+        BreakRequest(*static_cast<BrokenCore*>(static_cast<CoreInstance*>(instance)), request, data, answer))
+        return answer;
+    return DispatchCoreRequest(kProduct, magic, opcode, arg, instance, data);
+}

@@ -1,0 +1,45 @@
+#include "broken_core_faults.h"
+
+#include <iterator>
+
+namespace {
+
+struct NamedFault {
+    std::string_view name;
+    Fault fault;
+};
+
+constexpr NamedFault kFaults[] = {
+    {"describe-refused", Fault::DescribeRefused},
+    {"unterminated-name", Fault::UnterminatedName},
+    {"long-name", Fault::LongName},
+    {"no-layout", Fault::NoLayout},
+    {"instrument-and-midi", Fault::InstrumentAndMidi},
+    {"effect-aux-outputs", Fault::EffectAuxOutputs},
+    {"too-many-aux-inputs", Fault::TooManyAuxInputs},
+    {"default-format-not-offered", Fault::DefaultFormatNotOffered},
+    {"default-outside-range", Fault::DefaultOutsideRange},
+    {"list-mismatch", Fault::ListMismatch},
+    {"unterminated-unit", Fault::UnterminatedUnit},
+    {"parameters-overrun", Fault::ParametersOverrun},
+    {"rejects-mono", Fault::RejectsMono},
+    {"writes-past-block", Fault::WritesPastBlock},
+    {"nan-output", Fault::NanOutput},
+    {"state-not-restored", Fault::StateNotRestored},
+    {"state-overrun", Fault::StateOverrun},
+    {"negative-latency", Fault::NegativeLatency},
+};
+
+}  // namespace
+
+Fault FaultFromConfig(std::string_view coreConfig)
+{
+    constexpr std::string_view kPrefix = "fault=";
+    if (coreConfig.substr(0, kPrefix.size()) != kPrefix)
+        return Fault::None;
+    const std::string_view name = coreConfig.substr(kPrefix.size());
+    for (const NamedFault& named : kFaults)
+        if (named.name == name)
+            return named.fault;
+    return Fault::None;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The faults broken_core.dll can be told to have, each a way a vendor's core may break the
+// contract.
+#include <string_view>
+
+enum class Fault {
+    None,
+    DescribeRefused,        // no description for the VST 3 format
+    UnterminatedName,       // the plug-in name fills its field without a terminator
+    LongName,               // a plug-in name hosts cut
+    NoLayout,               // no channel layout offered
+    InstrumentAndMidi,      // flagged both instrument and MIDI effect
+    EffectAuxOutputs,       // auxiliary outputs on an effect
+    TooManyAuxInputs,       // more auxiliary inputs than a block can carry
+    DefaultFormatNotOffered,
+    DefaultOutsideRange,    // a parameter's default beyond its maximum
+    ListMismatch,           // a list parameter with fewer names than values
+    UnterminatedUnit,
+    ParametersOverrun,      // describes one parameter more than it was asked for
+    RejectsMono,            // refuses the mono layout it offers
+    WritesPastBlock,        // processes one frame more than the block has
+    NanOutput,
+    StateNotRestored,       // accepts a state and ignores it
+    StateOverrun,           // writes more state bytes than it reported
+    NegativeLatency,
+};
+
+// The fault named by a "fault=<name>" core configuration; None for anything else.
+Fault FaultFromConfig(std::string_view coreConfig);

@@ -1,0 +1,141 @@
+// qvhost check-core against cores that keep the contract (the demo cores, the broken core with
+// no fault) and against the broken core with each of its faults: the right check fails, with
+// the reason a vendor needs, and nothing else does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "commands.h"
+#include "support/module_primer.h"
+#include "util/utf.h"
+
+using namespace HostTool;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+};
+
+std::string Built(const std::string& fileName) { return Util::ToUtf8(TestProgramDirectory().c_str()) + fileName; }
+
+ToolRun CheckCore(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> args{"check-core"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunHost(args, {out, err});
+    return {exitCode, out.str() + err.str()};
+}
+
+std::vector<std::string> FailLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind("FAIL", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> passLines;
+    } cases[] = {
+        {{Built("demo_effect.dll")},
+         {"PASS describe VST3 (11)", "PASS parameters (4 parameters)", "PASS format Stereo (code 1)",
+          "PASS process Mono (code 0)", "PASS state round trip"}},
+        {{Built("demo_synth.dll")},
+         {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip"}},
+        {{Built("broken_core.dll"), "--config", "fault=none", "--short-name", "Broken"},
+         {"PASS open and close", "PASS latency and tail", "PASS state round trip (8 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ToolRun run = CheckCore(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(FailLines(run.out).empty()) << run.out;
+        for (const std::string& line : c.passLines)
+            EXPECT_TRUE(Contains(run.out, line)) << line << "\n" << run.out;
+        EXPECT_TRUE(Contains(run.out, "all checks passed")) << run.out;
+    }
+}
+
+TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
+{
+    const struct {
+        const char* fault;
+        const char* line;           // the start of one of the FAIL lines
+        const char* failingPrefix;  // every FAIL line starts so
+    } cases[] = {
+        {"describe-refused", "FAIL describe VST3 (11): answered 1, the module then offers no product",
+         "FAIL describe VST3"},
+        {"unterminated-name", "FAIL describe VST3 (11): plug-in name is not terminated within its 256 bytes",
+         "FAIL describe"},
+        {"long-name", "FAIL describe VST3 (11): plug-in name is 70 bytes long, hosts show at most 63", "FAIL describe"},
+        {"no-layout", "FAIL describe VST3 (11): offers no channel layout", "FAIL describe"},
+        {"instrument-and-midi", "FAIL describe VST3 (11): flags both an instrument and an effect that takes MIDI",
+         "FAIL describe"},
+        {"effect-aux-outputs", "FAIL describe VST3 (11): offers 1 auxiliary outputs, which only an instrument has",
+         "FAIL describe"},
+        {"too-many-aux-inputs", "FAIL describe VST3 (11): offers 17 auxiliary inputs, at most 16", "FAIL describe"},
+        {"default-format-not-offered",
+         "FAIL describe VST3 (11): default channel format 8 is not the code of an offered layout", "FAIL describe"},
+        {"default-outside-range", "FAIL parameters: parameter 0 \"Gain\": default 20 is outside -60 .. 12",
+         "FAIL parameters"},
+        {"list-mismatch", "FAIL parameters: parameter 1 \"Mode\": value list has 2 names for 3 values (2 steps)",
+         "FAIL parameters"},
+        {"unterminated-unit", "FAIL parameters: parameter 0 \"Gain\": unit is not terminated within its 1024 bytes",
+         "FAIL parameters"},
+        {"parameters-overrun", "FAIL parameters: wrote past the 2 records it was given", "FAIL parameters"},
+        {"rejects-mono", "FAIL format Mono (code 0): answered 1 to sample rate 48000 with this format",
+         "FAIL format Mono"},
+        {"writes-past-block", "FAIL process Stereo (code 1): block 1 of 1 frames wrote outside its channel buffers",
+         "FAIL process"},
+        {"nan-output",
+         "FAIL process Stereo (code 1): block 1 of 1 frames left a sample that is not a finite number",
+         "FAIL process"},
+        {"state-not-restored",
+         "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset",
+         "FAIL state round trip"},
+        {"state-overrun", "FAIL state round trip: wrote past the 8 state bytes it reported", "FAIL state round trip"},
+        {"negative-latency", "FAIL latency and tail: latency -1 samples is outside 0 .. 10 s", "FAIL latency"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        const std::vector<std::string> failed = FailLines(run.out);
+        EXPECT_TRUE(std::any_of(failed.begin(), failed.end(),
+                                [&](const std::string& line) { return line.rfind(c.line, 0) == 0; }))
+            << run.out;
+        for (const std::string& line : failed)
+            EXPECT_EQ(line.rfind(c.failingPrefix, 0), 0u) << line;
+    }
+}
+
+TEST(CoreCheck, LibrariesThatAreNoCoreFailToLoad)
+{
+    const struct {
+        std::string path;
+        std::string line;
+    } cases[] = {
+        {Built("no_such_core.dll"), "FAIL load: the core '" + Built("no_such_core.dll") + "' does not exist"},
+        {Built("QvHook.vst3"), "FAIL load: '" + Built("QvHook.vst3") + "' does not export PluginCoreCallback"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolRun run = CheckCore({c.path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(FailLines(run.out), std::vector<std::string>{c.line}) << run.out;
+    }
+}

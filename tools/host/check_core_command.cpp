@@ -1,0 +1,362 @@
+// qvhost check-core: the core's side of the contract, checked by calling the core as the module
+// does, one PASS or FAIL line per check.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "commands.h"
+#include "core_library.h"
+#include "core_session.h"
+#include "description_check.h"
+#include "guarded_channels.h"
+#include "parameter_check.h"
+#include "qvcore/channel_count.h"
+#include "qvcore/kit/parameter_definition.h"
+#include "qvcore/parameter_records.h"
+#include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
+
+namespace HostTool {
+namespace {
+
+constexpr float kOpeningRate = 44100.0f;
+constexpr float kCheckRate = 48000.0f;
+constexpr int32_t kMostParameters = 100000;
+constexpr int32_t kLargestState = 64 * 1024 * 1024;
+constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 512, 256};
+constexpr size_t kStateGuardBytes = 64;
+constexpr uint8_t kGuardByte = 0xA5;
+
+class Report {
+public:
+    explicit Report(std::ostream& out) : out_(out) {}
+
+    void pass(const std::string& check, const std::string& note = "")
+    {
+        out_ << "PASS " << check << (note.empty() ? "" : " (" + note + ")") << "\n";
+    }
+    void fail(const std::string& check, const std::string& reason)
+    {
+        out_ << "FAIL " << check << ": " << reason << "\n";
+        ++failures_;
+    }
+    // PASS when there are no problems, else one FAIL line with all of them.
+    void verdict(const std::string& check, const std::vector<std::string>& problems, const std::string& note = "")
+    {
+        if (problems.empty()) {
+            pass(check, note);
+            return;
+        }
+        std::string joined;
+        for (const std::string& problem : problems)
+            joined += (joined.empty() ? "" : "; ") + problem;
+        fail(check, joined);
+    }
+    int failures() const { return failures_; }
+
+private:
+    std::ostream& out_;
+    int failures_ = 0;
+};
+
+// A plain value a share of the way up a parameter's range, on a whole step where it has steps.
+float ValueAt(const ParameterDescription& parameter, float share)
+{
+    const float plain = parameter.minimum + share * (parameter.maximum - parameter.minimum);
+    return parameter.valueKind == static_cast<int32_t>(ParameterKind::Continuous) ? plain : std::round(plain);
+}
+
+void SetParameter(const CoreInstanceSession& instance, int32_t index, float plain, uint32_t uiThread)
+{
+    ParameterValueRecord record{index, plain};
+    instance.call(CoreOpcode::SetParameterValue, uiThread, &record);
+}
+
+std::string FormatName(PluginFormat format)
+{
+    switch (format) {
+    case PluginFormat::Vst3: return "VST3 (11)";
+    case PluginFormat::Vst: return "VST (2)";
+    default: return "Unknown (12)";
+    }
+}
+
+// Format 11 is the product's own description: without it the module offers nothing. The other
+// two are asked for by the editor's window class and the ARA factory; a core may decline them.
+bool CheckDescriptions(const CoreConnection& core, Report& report, CoreDescription& product)
+{
+    bool productDescribed = false;
+    for (PluginFormat format : {PluginFormat::Vst3, PluginFormat::Vst, PluginFormat::Unknown}) {
+        const std::string check = "describe " + FormatName(format);
+        CoreDescription description;
+        const int32_t answer = core.describe(format, description);
+        if (answer != 0) {
+            if (format == PluginFormat::Vst3)
+                report.fail(check, "answered " + std::to_string(answer) + ", the module then offers no product");
+            else
+                report.pass(check, "declined");
+            continue;
+        }
+        report.verdict(check, DescriptionProblems(description));
+        if (format == PluginFormat::Vst3) {
+            product = description;
+            productDescribed = true;
+        }
+    }
+    return productDescribed;
+}
+
+void CheckOpening(const CoreConnection& core, const CoreDescription& product, Report& report)
+{
+    std::vector<std::string> problems;
+    {
+        CoreInstanceSession first(core, kOpeningRate, product.defaultChannelFormat());
+        CoreInstanceSession second(core, kOpeningRate, product.defaultChannelFormat());
+        if (first.handle() != nullptr && first.handle() == second.handle())
+            problems.push_back("two open instances got the same handle");
+    }
+    CoreInstanceSession again(core, kOpeningRate, product.defaultChannelFormat());
+    report.verdict("open and close", problems, again.handle() == nullptr ? "no instance handle" : "");
+}
+
+std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& instance, Report& report)
+{
+    const std::string check = "parameters";
+    ParameterCountRecord count{};
+    if (instance.call(CoreOpcode::GetParameterCount, 1, &count) != 0) {
+        report.pass(check, "none");
+        return {};
+    }
+    if (count.count < 0 || count.count > kMostParameters) {
+        report.fail(check, "count " + std::to_string(count.count) + " is outside 0 .. " + std::to_string(kMostParameters));
+        return {};
+    }
+    // One record more than asked for, to see that the core stops at the count.
+    std::vector<ParameterDescription> parameters(static_cast<size_t>(count.count) + 1);
+    std::memset(static_cast<void*>(&parameters.back()), kGuardByte, sizeof(ParameterDescription));
+    const ParameterDescription guard = parameters.back();
+    ParameterDescriptionsRecord request{count.count, {}, parameters.data()};
+    if (count.count > 0)
+        instance.call(CoreOpcode::GetParameterDescriptions, 1, &request);
+    std::vector<std::string> problems;
+    if (std::memcmp(&parameters.back(), &guard, sizeof guard) != 0)
+        problems.push_back("wrote past the " + std::to_string(count.count) + " records it was given");
+    parameters.pop_back();
+    for (int32_t index = 0; index < count.count; ++index) {
+        const ParameterDescription& parameter = parameters[index];
+        const std::string which = "parameter " + std::to_string(index) + " \"" + ParameterName(parameter) + "\": ";
+        if (const std::optional<std::string> problem = ParameterProblem(parameter)) {
+            problems.push_back(which + *problem);
+            continue;
+        }
+        ParameterValueRecord value{index, 0.0f};
+        if (instance.call(CoreOpcode::GetParameterValue, 1, &value) == 0 &&
+            !(value.value >= parameter.minimum && value.value <= parameter.maximum))
+            problems.push_back(which + "value " + std::to_string(value.value) + " is outside its range");
+    }
+    report.verdict(check, problems, std::to_string(count.count) + " parameters");
+    return problems.empty() ? parameters : std::vector<ParameterDescription>{};
+}
+
+void CheckSizes(const CoreInstanceSession& instance, Report& report)
+{
+    std::vector<std::string> problems;
+    SampleCountRecord latency{};
+    if (instance.call(CoreOpcode::GetLatency, 1, &latency) == 0 &&
+        (latency.samples < 0 || latency.samples > 10 * static_cast<int32_t>(kOpeningRate)))
+        problems.push_back("latency " + std::to_string(latency.samples) + " samples is outside 0 .. 10 s");
+    SampleCountRecord tail{};
+    if (instance.call(CoreOpcode::GetTailLength, 1, &tail) == 0 && tail.samples < 0)
+        problems.push_back("tail " + std::to_string(tail.samples) + " samples is negative");
+    report.verdict("latency and tail", problems);
+}
+
+// The block's MIDI: a note on, a controller, a pitch bend and the note off, spread over blocks.
+std::vector<uint32_t> MidiForBlock(size_t block)
+{
+    switch (block) {
+    case 1: return {0x903C6400u, 0xB0014000u};
+    case 3: return {0xE0004000u, 0x803C0000u};
+    default: return {};
+    }
+}
+
+void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
+                     const std::vector<ParameterDescription>& parameters, const OfferedLayout& layout, Report& report)
+{
+    const std::string name = std::string(layout.name) + " (code " + std::to_string(layout.channelFormat) + ")";
+    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    SampleRateAndFormatRecord setup{kCheckRate, layout.channelFormat};
+    const int32_t accepted = instance.call(CoreOpcode::SetSampleRateAndFormat, 1, &setup);
+    if (accepted != 0) {
+        report.fail("format " + name, "answered " + std::to_string(accepted) + " to sample rate " +
+                                          std::to_string(static_cast<int>(kCheckRate)) + " with this format");
+        return;
+    }
+    report.pass("format " + name);
+
+    const uint32_t mainChannels = ChannelCount(layout.channelFormat);
+    const uint32_t extraOutputs = std::min<uint32_t>(product.auxOutputCount(), kMaxProcessBuses);
+    const uint32_t auxInputs = std::min<uint32_t>(product.auxInputCount(), kMaxProcessBuses);
+    TransportRecord transport{};
+    transport.tempo = 120.0;
+    transport.playState = kTransportPlaying;
+    ActiveRecord active{1};
+    instance.call(CoreOpcode::SetActive, 0, &active);
+
+    std::string problem;
+    for (size_t block = 0; block < std::size(kBlockFrames) && problem.empty(); ++block) {
+        const int32_t frames = kBlockFrames[block];
+        // Guards right after the block's last frame.
+        GuardedChannels channels(mainChannels + 2 * extraOutputs, frames);
+        GuardedChannels aux(static_cast<size_t>(auxInputs) * mainChannels, frames);
+        channels.fillSignal(static_cast<uint32_t>(block));
+        aux.fillSignal(static_cast<uint32_t>(block));
+        if (!parameters.empty()) {
+            const auto index = static_cast<int32_t>(block % parameters.size());
+            SetParameter(instance, index, ValueAt(parameters[index], 0.5f), 0);
+        }
+        const std::vector<uint32_t> words = MidiForBlock(block);
+        if (!words.empty()) {
+            const std::vector<uint32_t> offsets(words.size(), static_cast<uint32_t>(frames / 2));
+            HostMidiEventsRecord midi{static_cast<int32_t>(words.size()), {}, words.data(), offsets.data()};
+            instance.call(CoreOpcode::HostMidiEvents, 0, &midi);
+        }
+        ProcessRecord record{};
+        record.frameCount = frames;
+        record.channels = channels.pointers();
+        record.transport = &transport;
+        record.auxInputCount = static_cast<int32_t>(auxInputs);
+        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
+        for (uint32_t i = 0; i < extraOutputs; ++i)
+            record.extraOutputs[i] = channels.pointers() + mainChannels + 2 * i;
+        for (uint32_t i = 0; i < auxInputs; ++i) {
+            record.auxInputs[i] = aux.pointers() + i * mainChannels;
+            record.auxInputChannels[i] = product.auxInputsAsOneChannel() ? 1 : static_cast<int32_t>(mainChannels);
+        }
+        instance.call(CoreOpcode::Process, 0, &record);
+        const std::string which = "block " + std::to_string(block + 1) + " of " + std::to_string(frames) + " frames ";
+        if (!channels.guardsIntact() || !aux.guardsIntact())
+            problem = which + "wrote outside its channel buffers";
+        else if (!channels.samplesFinite(frames))
+            problem = which + "left a sample that is not a finite number";
+    }
+    active.active = 0;
+    instance.call(CoreOpcode::SetActive, 0, &active);
+    if (problem.empty())
+        report.pass("process " + name, std::to_string(std::size(kBlockFrames)) + " blocks with MIDI and parameter changes");
+    else
+        report.fail("process " + name, problem);
+}
+
+struct SavedState {
+    std::vector<uint8_t> payload;
+    std::string problem;
+};
+
+SavedState SaveState(const CoreInstanceSession& instance)
+{
+    StateTransferRecord size{};
+    size.request = static_cast<int32_t>(StateTransferRequest::ReportSize);
+    instance.call(CoreOpcode::StateTransfer, 1, &size);
+    if (size.failed)
+        return {{}, "refused to report its state size"};
+    if (size.payloadSize < 0 || size.payloadSize > kLargestState)
+        return {{}, "state size " + std::to_string(size.payloadSize) + " is outside 0 .. " + std::to_string(kLargestState)};
+    const auto payloadSize = static_cast<size_t>(size.payloadSize);
+    std::vector<uint8_t> buffer(payloadSize + kStateGuardBytes, kGuardByte);
+    if (payloadSize == 0)
+        return {{}, ""};  // the module asks for no payload then
+    StateTransferRecord write{};
+    write.request = static_cast<int32_t>(StateTransferRequest::WritePayload);
+    write.payloadSize = size.payloadSize;
+    write.payload = buffer.data();
+    instance.call(CoreOpcode::StateTransfer, 1, &write);
+    if (write.failed)
+        return {{}, "refused to write its state"};
+    if (write.payloadSize != size.payloadSize)
+        return {{}, "wrote " + std::to_string(write.payloadSize) + " state bytes after reporting " +
+                        std::to_string(size.payloadSize)};
+    if (std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(payloadSize), buffer.end(),
+                    [](uint8_t byte) { return byte != kGuardByte; }))
+        return {{}, "wrote past the " + std::to_string(payloadSize) + " state bytes it reported"};
+    buffer.resize(payloadSize);
+    return {buffer, ""};
+}
+
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return std::to_string(b.size()) + " bytes instead of " + std::to_string(a.size());
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
+    return "bytes differ from offset " + std::to_string(mismatch.first - a.begin());
+}
+
+void CheckState(const CoreConnection& core, const CoreDescription& product,
+                const std::vector<ParameterDescription>& parameters, Report& report)
+{
+    const std::string check = "state round trip";
+    CoreInstanceSession saved(core, kOpeningRate, product.defaultChannelFormat());
+    for (size_t index = 0; index < parameters.size(); ++index)
+        SetParameter(saved, static_cast<int32_t>(index), ValueAt(parameters[index], 0.25f), 1);
+    const SavedState first = SaveState(saved);
+    if (!first.problem.empty()) {
+        report.fail(check, first.problem);
+        return;
+    }
+    CoreInstanceSession restored(core, kOpeningRate, product.defaultChannelFormat());
+    if (!first.payload.empty()) {
+        std::vector<uint8_t> bytes = first.payload;
+        StateTransferRecord read{};
+        read.request = static_cast<int32_t>(StateTransferRequest::ReadPayload);
+        read.payloadSize = static_cast<int32_t>(bytes.size());
+        read.payload = bytes.data();
+        read.layoutVersion = static_cast<int32_t>(product.stateLayoutVersion());
+        restored.call(CoreOpcode::StateTransfer, 1, &read);
+        if (read.failed) {
+            report.fail(check, "a new instance refused the state the first one saved");
+            return;
+        }
+    }
+    const SavedState second = SaveState(restored);
+    if (!second.problem.empty())
+        report.fail(check, "the restored instance " + second.problem);
+    else if (second.payload != first.payload)
+        report.fail(check, "the restored instance saves other bytes: " + FirstDifference(first.payload, second.payload));
+    else
+        report.pass(check, std::to_string(first.payload.size()) + " bytes");
+}
+
+}  // namespace
+
+int RunCheckCore(const CommandLine& command, Console console)
+{
+    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(command.modulePath);
+    Report report(console.out);
+    if (!library.ok()) {
+        report.fail("load", library.error);
+        return 1;
+    }
+    report.pass("load");
+    const CoreConnection core{(*library.value)->callback(), command.modulePath, command.coreConfig, command.shortName};
+    CoreDescription product;
+    if (CheckDescriptions(core, report, product)) {
+        CheckOpening(core, product, report);
+        std::vector<ParameterDescription> parameters;
+        {
+            CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+            parameters = CheckParameters(instance, report);
+            CheckSizes(instance, report);
+        }
+        for (const OfferedLayout& layout : OfferedLayouts(product))
+            CheckProcessing(core, product, parameters, layout, report);
+        CheckState(core, product, parameters, report);
+    }
+    console.out << (report.failures() == 0 ? "all checks passed" : std::to_string(report.failures()) + " checks failed")
+                << "\n";
+    return report.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace HostTool

@@ -1,0 +1,29 @@
+#pragma once
+// A plug-in core loaded straight from its file, the way the module loads it: its own folder is
+// searched first for the libraries it depends on.
+#include <memory>
+#include <string>
+
+#include "parsed.h"
+#include "qvcore/core_callback.h"
+
+namespace HostTool {
+
+class CoreLibrary {
+public:
+    // Refused with the reason when the file does not load or has no PluginCoreCallback.
+    static Parsed<std::unique_ptr<CoreLibrary>> Load(const std::string& path);
+
+    CoreCallbackFn callback() const { return callback_; }
+
+private:
+    struct LibraryRelease {
+        void operator()(void* library) const;
+    };
+    CoreLibrary() = default;
+
+    std::unique_ptr<void, LibraryRelease> library_;
+    CoreCallbackFn callback_ = nullptr;
+};
+
+}  // namespace HostTool

@@ -1,0 +1,18 @@
+#pragma once
+// What a core's description must be for the module to build a product from it.
+#include <string>
+#include <vector>
+
+#include "qvcore/channel_layouts.h"
+#include "qvcore/core_description.h"
+
+namespace HostTool {
+
+// The layouts a description offers, in the order the component tries them; for an instrument
+// only its stereo and mono outputs.
+std::vector<OfferedLayout> OfferedLayouts(const CoreDescription& description);
+
+// Every fault found, each a short sentence; empty when the description is well formed.
+std::vector<std::string> DescriptionProblems(const CoreDescription& description);
+
+}  // namespace HostTool

@@ -1,0 +1,17 @@
+#pragma once
+// What each parameter description must be for the module to show and convert its values.
+#include <optional>
+#include <string>
+
+#include "qvcore/parameter_records.h"
+
+namespace HostTool {
+
+// The first fault of one description, or none. The texts are read as the module reads them:
+// within their fields, which must hold a terminator.
+std::optional<std::string> ParameterProblem(const ParameterDescription& parameter);
+
+// The name as far as its field holds it, for reports.
+std::string ParameterName(const ParameterDescription& parameter);
+
+}  // namespace HostTool

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a product's whole bundle: the primed module in Contents\x86_64-win and the module info
+// in Contents\Resources, made by loading the module with its core as a host does.
+#include <string>
+#include <vector>
+
+#include "prime_options.h"
+#include "primed_module_writer.h"
+
+struct BundleResult {
+    std::string error;               // empty on success
+    std::vector<std::string> lines;  // what was written, for the report
+};
+
+// options.bundle is set.
+BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleResource>& resources);
