@@ -193,7 +193,7 @@ TEST_F(QvprimeBundle, ACoreWithoutTheEntryIsRefusedBeforeAnythingIsWritten)
                                        Bin(L"QvHook.vst3"), L"--short-name", L"X", L"--core-path", L"core.dll"},
                                       folder.path());
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_NE(run.err.find("exports no PluginCoreCallback"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("does not export PluginCoreCallback"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(bundle()));
 }
 

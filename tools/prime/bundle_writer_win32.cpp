@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "bundle_layout.h"
+#include "core_library.h"
 #include "core_for_describing.h"
 #include "editor_session.h"
 #include "factory_module_info.h"
@@ -35,17 +36,11 @@ std::string CreateFolder(const std::string& folder)
 }
 
 // A core the module could not use would only show up as a message box in the middle of priming.
+// It is tried the way the module loads it, with its own folder searched for what it imports.
 std::string CheckCoreFile(const std::string& core)
 {
-    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryW(Util::ToUtf16(core).c_str());
-    const DWORD loadError = GetLastError();
-    SetErrorMode(previousMode);
-    if (!library)
-        return "cannot load the core " + core + " (error " + std::to_string(loadError) + ")";
-    const bool hasEntry = GetProcAddress(library, "PluginCoreCallback") != nullptr;
-    FreeLibrary(library);
-    return hasEntry ? std::string() : "the core " + core + " exports no PluginCoreCallback";
+    Parsed<std::unique_ptr<CoreLibrary>> loaded = CoreLibrary::Load(core);
+    return loaded.ok() ? std::string() : loaded.error;
 }
 
 ModuleInfoClass* ComponentClass(ModuleInfo& info)

@@ -22,28 +22,33 @@ constexpr SpeakerMask Surround91 = 0x300063F;
 constexpr SpeakerMask LrcLfe = 0xF;
 }  // namespace Speakers
 
-namespace Field = DescriptionField;
+// The contract's table says which flag offers each pair and which code it selects; this one adds the
+// speaker masks and bus names, row for row in the same order (the order an effect picks its first
+// pair). No two rows share an input/output pair.
+constexpr ChannelLayout Row(size_t index, SpeakerMask input, SpeakerMask output, const char* inputName,
+                            const char* outputName)
+{
+    return {kOfferedLayouts[index].channelFormat, input, output, kOfferedLayouts[index].flag, inputName, outputName};
+}
 
-// In the order an effect picks its first pair. No two rows share an input/output pair.
 constexpr ChannelLayout kLayouts[] = {
-    {1, Speakers::Stereo, Speakers::Stereo, Field::StereoLayout, "Stereo In", "Stereo Out"},
-    {0, Speakers::Mono, Speakers::Mono, Field::MonoLayout, "Mono In", "Mono Out"},
-    {1, Speakers::Mono, Speakers::Stereo, Field::MonoToStereoLayout, "Mono In", "Stereo Out"},
-    {3, Speakers::Lrc, Speakers::Lrc, Field::LrcLayout, "LRC In", "LRC Out"},
-    {4, Speakers::Lrs, Speakers::Lrs, Field::LrsLayout, "LRS In", "LRS Out"},
-    {6, Speakers::Quad, Speakers::Quad, Field::QuadLayout, "Quad In", "Quad Out"},
-    {5, Speakers::Lrcs, Speakers::Lrcs, Field::LrcsLayout, "LRCS In", "LRCS Out"},
-    {7, Speakers::Surround50, Speakers::Surround50, Field::Surround50Layout, "5.0 In", "5.0 Out"},
-    {8, Speakers::Surround51, Speakers::Surround51, Field::Surround51Layout, "5.1 In", "5.1 Out"},
-    {10, Speakers::Surround70Sdds, Speakers::Surround70Sdds, Field::Surround70SddsLayout, "7.0 SDDS In",
-     "7.0 SDDS Out"},
-    {9, Speakers::Surround70, Speakers::Surround70, Field::Surround70Layout, "7.0 In", "7.0 Out"},
-    {13, Speakers::Surround71Sdds, Speakers::Surround71Sdds, Field::Surround71SddsLayout, "7.1 SDDS In",
-     "7.1 SDDS Out"},
-    {12, Speakers::Surround71, Speakers::Surround71, Field::Surround71Layout, "7.1 In", "7.1 Out"},
-    {11, Speakers::Surround702, Speakers::Surround702, Field::Surround702Layout, "7.0.2 In", "7.0.2 Out"},
-    {14, Speakers::Surround91, Speakers::Surround91, Field::Surround91Layout, "9.1 In", "9.1 Out"},
+    Row(0, Speakers::Stereo, Speakers::Stereo, "Stereo In", "Stereo Out"),
+    Row(1, Speakers::Mono, Speakers::Mono, "Mono In", "Mono Out"),
+    Row(2, Speakers::Mono, Speakers::Stereo, "Mono In", "Stereo Out"),
+    Row(3, Speakers::Lrc, Speakers::Lrc, "LRC In", "LRC Out"),
+    Row(4, Speakers::Lrs, Speakers::Lrs, "LRS In", "LRS Out"),
+    Row(5, Speakers::Quad, Speakers::Quad, "Quad In", "Quad Out"),
+    Row(6, Speakers::Lrcs, Speakers::Lrcs, "LRCS In", "LRCS Out"),
+    Row(7, Speakers::Surround50, Speakers::Surround50, "5.0 In", "5.0 Out"),
+    Row(8, Speakers::Surround51, Speakers::Surround51, "5.1 In", "5.1 Out"),
+    Row(9, Speakers::Surround70Sdds, Speakers::Surround70Sdds, "7.0 SDDS In", "7.0 SDDS Out"),
+    Row(10, Speakers::Surround70, Speakers::Surround70, "7.0 In", "7.0 Out"),
+    Row(11, Speakers::Surround71Sdds, Speakers::Surround71Sdds, "7.1 SDDS In", "7.1 SDDS Out"),
+    Row(12, Speakers::Surround71, Speakers::Surround71, "7.1 In", "7.1 Out"),
+    Row(13, Speakers::Surround702, Speakers::Surround702, "7.0.2 In", "7.0.2 Out"),
+    Row(14, Speakers::Surround91, Speakers::Surround91, "9.1 In", "9.1 Out"),
 };
+static_assert(std::size(kLayouts) == std::size(kOfferedLayouts), "a bus pair for every offered layout");
 
 bool Offered(const ChannelLayout& layout, const CoreDescription& description, bool surroundAllowed)
 {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "qvcore/channel_count.h"
+#include "qvcore/channel_layouts.h"
 #include "qvcore/core_description.h"
 #include "vst3/component/host_kind.h"
 
