@@ -56,17 +56,17 @@ inline std::string JoinValueNames(const std::vector<std::string>& names)
     return joined;
 }
 
-inline void DescribeParameter(const ParameterDefinition& spec, ParameterDescription& out)
+inline void DescribeParameter(const ParameterDefinition& definition, ParameterDescription& out)
 {
     std::memset(&out, 0, sizeof out);
-    CopyTextField(out.name, spec.name);
-    CopyTextField(out.unit, spec.unit);
-    CopyTextField(out.valueList, JoinValueNames(spec.valueNames));
-    out.valueKind = static_cast<int32_t>(spec.kind);
-    out.automatable = spec.automatable ? 1 : 0;
-    out.minimum = spec.minimum;
-    out.maximum = spec.maximum;
-    out.defaultValue = spec.defaultValue;
-    out.minusInfinityAtBottom = spec.minusInfinityAtBottom ? 1 : 0;
-    out.curve = spec.curve;
+    CopyTextField(out.name, definition.name);
+    CopyTextField(out.unit, definition.unit);
+    CopyTextField(out.valueList, JoinValueNames(definition.valueNames));
+    out.valueKind = static_cast<int32_t>(definition.kind);
+    out.automatable = definition.automatable ? 1 : 0;
+    out.minimum = definition.minimum;
+    out.maximum = definition.maximum;
+    out.defaultValue = definition.defaultValue;
+    out.minusInfinityAtBottom = definition.minusInfinityAtBottom ? 1 : 0;
+    out.curve = definition.curve;
 }
