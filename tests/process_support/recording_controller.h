@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in for the edit controller: it hands the component itself as the host's component
-// handler and records every call the component makes on it.
+// handler and records every call the component makes on it, or hands each to a sink instead.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -47,6 +47,13 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return calls_;
     }
+    // From now on hands each call to sink, one at a time in the order they came, instead of keeping
+    // it: a long stress makes far more calls than memory holds.
+    void streamTo(std::function<void(const HandlerCall&)> sink)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        sink_ = std::move(sink);
+    }
     // Runs inside each restartComponent call, on the caller's thread.
     void onRestart(std::function<void()> action) { onRestart_ = std::move(action); }
 
@@ -80,11 +87,15 @@ private:
     Steinberg::tresult record(const HandlerCall& call)
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        calls_.push_back(call);
+        if (sink_)
+            sink_(call);
+        else
+            calls_.push_back(call);
         return Steinberg::kResultOk;
     }
 
     mutable std::mutex mutex_;
     std::vector<HandlerCall> calls_;
+    std::function<void(const HandlerCall&)> sink_;
     std::function<void()> onRestart_;
 };

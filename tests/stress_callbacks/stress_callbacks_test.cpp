@@ -2,7 +2,6 @@
 // name, latency changes, editor resizes) while the host thread processes blocks and saves and
 // restores state. No deadlock, no crash, and every promised effect arrives.
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "stress_support/core_callers.h"
+#include "stress_support/gesture_stream_checker.h"
 #include "stress_support/stress_run.h"
 
 namespace {
@@ -85,8 +85,13 @@ protected:
         return failures;
     }
 
+    // The handler's calls are checked as they come: a long run makes billions of them.
     std::vector<CallerTally> stress(bool restore, int& hostFailures)
     {
+        checker_ = GestureStreamChecker(restore ? GestureStreamChecker::Delivery::MayDrop
+                                                : GestureStreamChecker::Delivery::Whole,
+                                        kCoreThreads);
+        controller_->streamTo([this](const HandlerCall& call) { checker_.take(call); });
         const std::chrono::milliseconds duration = StressDuration();
         const Watchdog watchdog("the callback stress", DeadlockLimit(duration));
         std::atomic<bool> stop{false};
@@ -105,24 +110,8 @@ protected:
     CoreSide core_{};
     IPtr<VST3Plugin> component_;
     IPtr<RecordingController> controller_;
+    GestureStreamChecker checker_{GestureStreamChecker::Delivery::Whole, kCoreThreads};
 };
-
-std::vector<HandlerCall> CallsFor(const std::vector<HandlerCall>& calls, ParamID id)
-{
-    std::vector<HandlerCall> mine;
-    for (const HandlerCall& call : calls)
-        if (call.kind != HandlerCall::Restart && call.id == id)
-            mine.push_back(call);
-    return mine;
-}
-
-int Restarts(const std::vector<HandlerCall>& calls)
-{
-    int restarts = 0;
-    for (const HandlerCall& call : calls)
-        restarts += call.kind == HandlerCall::Restart && call.value == kLatencyChanged ? 1 : 0;
-    return restarts;
-}
 
 TEST_F(StressCallbacks, EveryGestureAndLatencyChangeArrivesWhileTheHostProcessesAndSaves)
 {
@@ -130,27 +119,20 @@ TEST_F(StressCallbacks, EveryGestureAndLatencyChangeArrivesWhileTheHostProcesses
     const std::vector<CallerTally> tallies = stress(false, hostFailures);
     EXPECT_EQ(hostFailures, 0);
 
-    const std::vector<HandlerCall> calls = controller_->calls();
     for (int t = 0; t < kCoreThreads; ++t) {
         const CallerTally& tally = tallies[t];
         ASSERT_GT(tally.gestures, 0) << t;
         EXPECT_EQ(tally.unanswered, 0) << t;
         // Each cycle reached the handler whole and in order: begin, perform with its value, end.
-        const std::vector<HandlerCall> mine = CallsFor(calls, static_cast<ParamID>(t));
-        ASSERT_EQ(mine.size(), 3u * static_cast<size_t>(tally.gestures)) << t;
-        for (int sequence = 0; sequence < tally.gestures; ++sequence) {
-            const size_t at = 3 * static_cast<size_t>(sequence);
-            ASSERT_EQ(mine[at].kind, HandlerCall::Begin) << t << "/" << sequence;
-            ASSERT_EQ(mine[at + 1].kind, HandlerCall::Perform) << t << "/" << sequence;
-            ASSERT_NEAR(mine[at + 1].value, GestureValue(sequence), 1e-6) << t << "/" << sequence;
-            ASSERT_EQ(mine[at + 2].kind, HandlerCall::End) << t << "/" << sequence;
-        }
+        const GestureStreamChecker::Parameter& mine = checker_.parameter(static_cast<ParamID>(t));
+        ASSERT_EQ(mine.fault, "") << t;
+        ASSERT_EQ(mine.calls, 3 * static_cast<int64_t>(tally.gestures)) << t;
     }
     EXPECT_EQ(tallies[0].hostInfoAnswers, tallies[0].gestures);
     EXPECT_EQ(tallies[0].hostInfoWithName, tallies[0].gestures);
     EXPECT_EQ(tallies[1].channelNameAnswers, tallies[1].gestures);
     // Every latency change asked the host for a restart, and the last one is what it reads.
-    EXPECT_EQ(Restarts(calls), tallies[2].latencyChanges);
+    EXPECT_EQ(checker_.latencyRestarts(), tallies[2].latencyChanges);
     EXPECT_EQ(component_->getLatencySamples(), static_cast<uint32>(tallies[2].lastLatency));
 }
 
@@ -164,41 +146,20 @@ TEST_F(StressCallbacks, RestoringStateUnderCallbacksDropsOnlyGesturesAndLeavesNo
     // none arrived twice or with a value that was never sent.
     // Every edit the host was told of is closed again: a begin never follows an open one, an end
     // never comes without one, and none is open when the stress ends.
-    const std::vector<HandlerCall> calls = controller_->calls();
     for (int t = 0; t < kCoreThreads; ++t) {
-        const std::vector<HandlerCall> mine = CallsFor(calls, static_cast<ParamID>(t));
-        EXPECT_LE(mine.size(), 3u * static_cast<size_t>(tallies[t].gestures)) << t;
-        bool open = false;
-        for (size_t i = 0; i < mine.size(); ++i) {
-            const HandlerCall& call = mine[i];
-            switch (call.kind) {
-            case HandlerCall::Begin:
-                ASSERT_FALSE(open) << "parameter " << t << ", call " << i;
-                open = true;
-                break;
-            case HandlerCall::Perform:
-                ASSERT_TRUE(open) << "parameter " << t << ", call " << i;
-                ASSERT_NEAR(call.value * 1000.0, std::round(call.value * 1000.0), 1e-3) << t;
-                break;
-            case HandlerCall::End:
-                ASSERT_TRUE(open) << "parameter " << t << ", call " << i;
-                open = false;
-                break;
-            default:
-                break;
-            }
-        }
-        EXPECT_FALSE(open) << "parameter " << t << " left in an edit";
+        const GestureStreamChecker::Parameter& mine = checker_.parameter(static_cast<ParamID>(t));
+        EXPECT_LE(mine.calls, 3 * static_cast<int64_t>(tallies[t].gestures)) << t;
+        ASSERT_EQ(mine.fault, "") << "parameter " << t;
+        EXPECT_FALSE(mine.open) << "parameter " << t << " left in an edit";
     }
-    EXPECT_EQ(Restarts(calls), tallies[2].latencyChanges);
+    EXPECT_EQ(checker_.latencyRestarts(), tallies[2].latencyChanges);
 
     // Once the host is done restoring, a gesture goes through again.
-    const size_t before = controller_->calls().size();
+    const int64_t before = checker_.parameter(0).calls;
     ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), 0, 0.5f};
     ASSERT_EQ(core_.call(HookOpcode::ParameterGesture, 0, &change), 0);
-    const std::vector<HandlerCall> after = controller_->calls();
-    ASSERT_GT(after.size(), before);
-    EXPECT_EQ(after.back().kind, HandlerCall::End);
+    ASSERT_GT(checker_.parameter(0).calls, before);
+    EXPECT_EQ(checker_.parameter(0).last, HandlerCall::End);
 }
 
 TEST_F(StressCallbacks, AnEditOpenWhenARestoreBeginsIsClosedByTheEndTheCoreSendsDuringIt)
