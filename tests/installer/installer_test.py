@@ -1,0 +1,319 @@
+"""Installers made by scripts/package.sh, installed and uninstalled silently in the test prefix:
+everything the install writes is gone after the uninstall, shared core files and folders stay
+until the last product that uses them goes, and the vendor's tool refuses what it cannot make.
+
+usage: installer_test.py <folder of the built programs>   (run by ctest under scripts/test.sh)"""
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PACKAGE = ROOT / "scripts" / "package.sh"
+WINE = "/usr/lib/wine/wine64"
+BIN = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("QV_BIN_DIR", ROOT / "build" / "bin"))
+UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+# Product names of this run: a run that failed half way leaves nothing that disturbs the next.
+RUN = str(os.getpid())
+# The kit's own keys of shared counts; other tests use SOFTWARE\Quorvel\<short name> keys meanwhile.
+SHARED_KEYS = ["HKLM\\SOFTWARE\\Quorvel\\Shared Files", "HKLM\\SOFTWARE\\Quorvel\\Shared Folders",
+               "HKLM\\SOFTWARE\\Quorvel\\Installed"]
+
+
+def windows(path):
+    """The Wine path of a Linux path (drive Z:)."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def drive_c(windows_path):
+    assert windows_path.startswith("C:\\"), windows_path
+    return pathlib.Path(os.environ["WINEPREFIX"], "drive_c", *windows_path[3:].split("\\"))
+
+
+class Wine:
+    def __init__(self, scratch):
+        self.log = open(os.path.join(scratch, "wine.log"), "ab")
+
+    def run(self, *args):
+        # Output goes to a file: a Wine service started meanwhile must not hold ctest's pipe.
+        return subprocess.run([WINE, *args], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log).returncode
+
+    def registry(self, key):
+        """`reg query /s` of the key as text, None when the key does not exist."""
+        with tempfile.TemporaryFile() as out:
+            code = subprocess.run([WINE, "reg", "query", key, "/s"], stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.DEVNULL).returncode
+            out.seek(0)
+            return out.read().decode("utf-8", "replace").replace("\r", "") if code == 0 else None
+
+    def value(self, key, name):
+        text = self.registry(key) or ""
+        for line in text.splitlines():
+            parts = line.strip().split("    ")
+            if len(parts) >= 3 and parts[0] == name:
+                return parts[-1]
+        return None
+
+
+def package(*args, check=True):
+    result = subprocess.run(["bash", str(PACKAGE), *map(str, args)], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, errors="replace")
+    if check and result.returncode != 0:
+        raise AssertionError("package.sh %s failed:\n%s" % (" ".join(map(str, args)), result.stderr))
+    return result
+
+
+class InstallerTest(unittest.TestCase):
+    maxDiff = None
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="qv-installer-")
+        cls.wine = Wine(cls.scratch)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.log.close()
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
+        self.products = []  # uninstall entry names this test may create
+
+    def prime(self, name, core, core_path=None, short_name=None):
+        """A bundle made by qvprime, as a vendor makes it."""
+        bundle = self.folder / "bundles" / (name + ".vst3")
+        args = ["--module", windows(BIN / "QvHook.vst3"), "--bundle", windows(bundle), "--core", windows(BIN / core),
+                "--short-name", short_name or name.replace(" ", ""),
+                "--config", "FixedChannelConfig:stereo|CoreConfig:edition=demo"]
+        if core_path:
+            args += ["--core-path", core_path]
+        self.assertEqual(self.wine.run(str(BIN / "qvprime.exe"), *args), 0, "qvprime failed for " + name)
+        return bundle
+
+    def make_installer(self, bundle, core, *options, out=None):
+        out = out or self.folder / "installers"
+        result = package("--bundle", bundle, "--core", core, "--out", out, *options)
+        return pathlib.Path(result.stdout.strip().splitlines()[-1])
+
+    def snapshot(self, entries, short_names=()):
+        files = sorted(str(p.relative_to(drive_c("C:\\Program Files")))
+                       for p in drive_c("C:\\Program Files").rglob("*"))
+        keys = SHARED_KEYS + [UNINSTALL + e for e in entries] + ["HKLM\\SOFTWARE\\Quorvel\\" + s for s in short_names]
+        return files, {key: self.wine.registry(key) for key in keys}
+
+    def install(self, installer):
+        self.assertEqual(self.wine.run(windows(installer), "/S"), 0)
+
+    def uninstall(self, entry):
+        """Runs the uninstaller the entry names and waits for it, as the README says: with _?= set
+        to its folder it runs in place (so cannot delete its own file, which is done after it)."""
+        command = self.wine.value(UNINSTALL + entry, "QuietUninstallString")
+        self.assertIsNotNone(command, "no uninstall entry " + entry)
+        uninstaller = command.split('"')[1]
+        folder = uninstaller.rsplit("\\", 1)[0]
+        # Wine's launcher quotes an argument with spaces, and NSIS reads _?= only unquoted: the
+        # words go separately and arrive joined by single spaces.
+        self.assertEqual(self.wine.run(uninstaller, "/S", *("_?=" + folder).split(" ")), 0)
+        self.assertIsNone(self.wine.registry(UNINSTALL + entry), "the uninstaller did not finish before returning")
+        drive_c(uninstaller).unlink()
+        for above in [folder, folder.rsplit("\\", 1)[0]]:
+            try:
+                drive_c(above).rmdir()
+            except OSError:
+                pass  # still used, or not made by the installer
+
+    def assertInstalled(self, windows_path):
+        self.assertTrue(drive_c(windows_path).is_file(), windows_path + " is not installed")
+
+    def test_a_core_name_with_a_dollar_is_installed_as_it_is(self):
+        bundle = self.prime(f"Qv Inst{RUN} Dollar", "demo_synth.dll")
+        core = self.folder / "cores" / "synth $INSTDIR core.dll"
+        core.parent.mkdir(parents=True)
+        shutil.copyfile(BIN / "demo_synth.dll", core)
+        installer = self.make_installer(bundle, core)
+        entry = f"Quorvel Qv Inst{RUN} Dollar"
+        before = self.snapshot([entry], [f"QvInst{RUN}Dollar"])
+
+        self.install(installer)
+        folder = f"C:\\Program Files\\Quorvel\\Qv Inst{RUN} Dollar\\"
+        self.assertInstalled(folder + "synth $INSTDIR core.dll")
+        self.assertEqual(self.wine.value(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Dollar", "CorePath"),
+                         folder + "synth $INSTDIR core.dll")
+        self.assertInstalled(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} Dollar.vst3\\Contents\\x86_64-win\\"
+                             f"Qv Inst{RUN} Dollar.vst3")
+
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Dollar"]), before)
+
+    def test_companion_files_go_beside_a_shared_core_and_leave_with_the_last_product(self):
+        shared = f"C:\\Program Files\\Qv Inst{RUN} Kit\\core.dll"
+        bundles = [self.prime(name, "demo_effect.dll", core_path=shared)
+                   for name in (f"Qv Inst{RUN} Kit A", f"Qv Inst{RUN} Kit B")]
+        companions = self.folder / "companions"
+        (companions / "data $1").mkdir(parents=True)
+        (companions / "helper.dll").write_bytes(b"helper")
+        (companions / "data $1" / "table.bin").write_bytes(b"table")
+        single = self.folder / "single.dat"
+        single.write_bytes(b"single")
+        entries = [f"Quorvel Qv Inst{RUN} Kit A", f"Quorvel Qv Inst{RUN} Kit B"]
+        before = self.snapshot(entries)
+        for bundle in bundles:
+            self.install(self.make_installer(bundle, BIN / "demo_effect.dll", "--core-file", companions,
+                                             "--core-file", single))
+        installed = ["core.dll", "helper.dll", "data $1\\table.bin", "single.dat"]
+        for name in installed:
+            self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Kit\\" + name)
+        self.assertEqual(drive_c(f"C:\\Program Files\\Qv Inst{RUN} Kit\\data $1\\table.bin").read_bytes(), b"table")
+
+        self.uninstall(entries[0])
+        for name in installed:
+            self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Kit\\" + name)
+        self.uninstall(entries[1])
+        self.assertEqual(self.snapshot(entries), before)
+
+    def test_vendor_of_the_core_names_the_folder_and_the_uninstall_entry(self):
+        bundle = self.prime(f"Qv Inst{RUN} Bench", "bench_core.dll")
+        installer = self.make_installer(bundle, BIN / "bench_core.dll")
+        entry = f"Quorvel Bench Qv Inst{RUN} Bench"  # the bench core's vendor is "Quorvel Bench"
+        before = self.snapshot([entry], [f"QvInst{RUN}Bench"])
+
+        self.install(installer)
+        self.assertInstalled(f"C:\\Program Files\\Quorvel Bench\\Qv Inst{RUN} Bench\\bench_core.dll")
+        self.assertEqual(self.wine.value(UNINSTALL + entry, "Publisher"), "Quorvel Bench")
+        self.assertEqual(self.wine.value(UNINSTALL + entry, "DisplayName"), f"Qv Inst{RUN} Bench")
+        self.assertIsNone(self.wine.registry(UNINSTALL + f"Quorvel Qv Inst{RUN} Bench"))
+
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Bench"]), before)
+
+    def test_a_shared_core_stays_until_the_last_product_goes(self):
+        shared = f"C:\\Program Files\\Qv Inst{RUN} Shared\\Core\\shared_effect.dll"
+        first = self.prime(f"Qv Inst{RUN} First", "demo_effect.dll", core_path=shared)
+        second = self.prime(f"Qv Inst{RUN} Second", "demo_effect.dll", core_path=shared)
+        entries = [f"Quorvel Qv Inst{RUN} First", f"Quorvel Qv Inst{RUN} Second"]
+        before = self.snapshot(entries)
+        installers = [self.make_installer(first, BIN / "demo_effect.dll"),
+                      self.make_installer(second, BIN / "demo_effect.dll")]
+        for installer in installers:
+            self.install(installer)
+        # Installing the first again counts nothing twice.
+        self.install(installers[0])
+
+        self.uninstall(entries[0])
+        self.assertInstalled(shared)
+        self.assertInstalled(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} Second.vst3\\Contents\\Resources\\"
+                             "moduleinfo.json")
+        self.assertFalse(drive_c(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} First.vst3").exists())
+
+        self.uninstall(entries[1])
+        self.assertEqual(self.snapshot(entries), before)
+
+    def test_an_upgrade_to_other_folders_neither_orphans_nor_miscounts(self):
+        bundle = self.prime(f"Qv Inst{RUN} Upgrade", "demo_synth.dll")
+        neighbour = self.prime(f"Qv Inst{RUN} Neighbour", "demo_synth.dll")
+        entries = [f"Quorvel Qv Inst{RUN} Upgrade", f"Quorvel Qv Inst{RUN} Neighbour"]
+        short_names = [f"QvInst{RUN}Upgrade", f"QvInst{RUN}Neighbour"]
+        before = self.snapshot(entries, short_names)
+        old = f"$PROGRAMFILES64\\Qv Inst{RUN} Moves\\Old"
+        first = self.make_installer(bundle, BIN / "demo_synth.dll", "--core-dir", old,
+                                    out=self.folder / "first")
+        upgrade = self.make_installer(bundle, BIN / "demo_synth.dll", "--core-dir",
+                                      f"$PROGRAMFILES64\\Qv Inst{RUN} Moves\\New", out=self.folder / "upgrade")
+        # The neighbour's core shares the old folder, so that folder is counted twice.
+        beside = self.make_installer(neighbour, BIN / "demo_synth.dll", "--core-dir", old)
+        self.install(first)
+        self.install(beside)
+        self.install(upgrade)
+        self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New\\demo_synth.dll")
+        self.assertEqual(self.wine.value(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Upgrade", "CorePath"),
+                         f"C:\\Program Files\\Qv Inst{RUN} Moves\\New\\demo_synth.dll")
+
+        self.uninstall(entries[0])
+        # The neighbour's copy of the same file name in the old folder is its own and stays.
+        self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\Old\\demo_synth.dll")
+        self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\Old\\Uninstall Qv Inst{RUN} Neighbour.exe")
+        self.assertFalse(drive_c(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New").exists())
+
+        self.uninstall(entries[1])
+        self.assertEqual(self.snapshot(entries, short_names), before)
+
+
+class PackageRefusalTest(unittest.TestCase):
+    """What the vendor's tool answers without making an installer; these need no Wine."""
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="qv-package-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def fake_bundle(self, name, vendor="Quorvel", folder=None):
+        """A bundle's folders and module info, without a module: every refusal here comes before
+        the module is read."""
+        bundle = (folder or self.folder) / (name + ".vst3")
+        (bundle / "Contents" / "Resources").mkdir(parents=True)
+        (bundle / "Contents" / "x86_64-win").mkdir(parents=True)
+        info = {"Name": name, "Version": "1.0", "Factory Info": {"Vendor": vendor}}
+        (bundle / "Contents" / "Resources" / "moduleinfo.json").write_text(json.dumps(info), encoding="utf-8")
+        return bundle
+
+    def test_usage(self):
+        for args in (["--help"], ["-h"]):
+            result = package(*args, check=False)
+            self.assertEqual(result.returncode, 0)
+            self.assertTrue(result.stdout.startswith("usage: scripts/package.sh --bundle"), result.stdout)
+            self.assertIn("--core-file", result.stdout)
+            self.assertNotIn("set -", result.stdout)
+        result = package(check=False)
+        self.assertEqual(result.returncode, 2)
+        self.assertTrue(result.stderr.startswith("usage: scripts/package.sh"), result.stderr)
+
+    def test_names_windows_cannot_hold_are_refused_by_name(self):
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        cases = [  # (bundle name, vendor, words the answer must hold)
+            ('Quote"Plug', "Quorvel", ["product name", "'\"'"]),
+            ("Plug", 'Bad"Vendor', ["vendor", "'\"'"]),
+            ("Plug", "Slash/Vendor", ["vendor", "'/'"]),
+            ("Plug", "Trailing.", ["vendor", "ends in"]),
+            (os.fsdecode(b"Plug\xff"), "Quorvel", ["not UTF-8", "Plug\\xff"]),
+        ]
+        for index, (name, vendor, words) in enumerate(cases):
+            with self.subTest(name=name, vendor=vendor):
+                bundle = self.fake_bundle(name, vendor, self.folder / str(index))
+                out = self.folder / str(index) / "out"
+                result = package("--bundle", bundle, "--core", core, "--out", out, check=False)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                for word in words:
+                    self.assertIn(word, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+
+    def test_an_existing_installer_is_never_overwritten(self):
+        bundle = self.fake_bundle("Plug")
+        out = self.folder / "out"
+        out.mkdir()
+        existing = out / "Plug-setup.exe"
+        existing.write_bytes(b"the vendor's own file")
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        result = package("--bundle", bundle, "--core", core, "--out", out, check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("already exists", result.stderr)
+        self.assertEqual(existing.read_bytes(), b"the vendor's own file")
+
+    def test_a_missing_companion_is_named(self):
+        bundle = self.fake_bundle("Plug")
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        result = package("--bundle", bundle, "--core", core, "--core-file", self.folder / "absent.dll",
+                         "--out", self.folder / "out", check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("absent.dll: no such file or folder", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
