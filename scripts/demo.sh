@@ -178,19 +178,25 @@ for product in effect synth; do
 done
 
 step "Uninstalling silently (/S)"
-uninstall() {  # name: runs the uninstaller that the product's uninstall entry names
-  local command uninstaller
+uninstall() {  # name: runs the uninstaller that the product's uninstall entry names and waits for it
+  local command uninstaller folder words
   command=$("$QV_WINE" reg query "$uninstall_keys\\Quorvel $1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
     awk '/UninstallString/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
   uninstaller=${command//\"/}
   [ -n "$uninstaller" ] || return 1
-  printf '   %s /S\n' "$uninstaller"
-  run "$uninstaller" /S >>"$log" 2>&1 || return 1
-  # The uninstaller runs on from a copy of itself and removes the original when it is done.
-  local file="$drive_c/${uninstaller#C:\\}"
+  folder=${uninstaller%\\*}
+  printf '   %s /S _?=%s\n' "$uninstaller" "$folder"
+  # With _?= (last, unquoted) the uninstaller runs in place and returns when it is done. Wine's
+  # launcher would quote one argument with spaces, so its words go separately.
+  read -ra words <<<"_?=$folder"
+  run "$uninstaller" /S "${words[@]}" >>"$log" 2>&1 || return 1
+  # Run in place it cannot delete its own file: that and the folders it leaves empty go after it.
+  local file="$drive_c/${uninstaller#C:\\}" dir
   file=${file//\\//}
-  for _ in $(seq 300); do [ -e "$file" ] || return 0; sleep 0.1; done
-  return 1
+  rm -f "$file"
+  dir=$(dirname "$file")
+  rmdir "$dir" 2>/dev/null && rmdir "$(dirname "$dir")" 2>/dev/null || true
+  ! registry_has "$uninstall_keys\\Quorvel $1"
 }
 for name in "Demo Effect" "Demo Synth"; do
   uninstall "$name" && ok=ok || ok=no
