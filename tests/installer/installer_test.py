@@ -271,18 +271,20 @@ class PackageRefusalTest(unittest.TestCase):
         self.assertTrue(result.stderr.startswith("usage: scripts/package.sh"), result.stderr)
 
     def test_names_windows_cannot_hold_are_refused_by_name(self):
-        core = self.folder / "core.dll"
-        core.write_bytes(b"MZ")
-        cases = [  # (bundle name, vendor, words the answer must hold)
-            ('Quote"Plug', "Quorvel", ["product name", "'\"'"]),
-            ("Plug", 'Bad"Vendor', ["vendor", "'\"'"]),
-            ("Plug", "Slash/Vendor", ["vendor", "'/'"]),
-            ("Plug", "Trailing.", ["vendor", "ends in"]),
-            (os.fsdecode(b"Plug\xff"), "Quorvel", ["not UTF-8", "Plug\\xff"]),
+        cases = [  # (bundle name, vendor, core file name, words the answer must hold)
+            ('Quote"Plug', "Quorvel", "core.dll", ["product name", "'\"'"]),
+            ("Plug", 'Bad"Vendor', "core.dll", ["vendor", "'\"'"]),
+            ("Plug", "Slash/Vendor", "core.dll", ["vendor", "'/'"]),
+            ("Plug", "Trailing.", "core.dll", ["vendor", "ends in"]),
+            (os.fsdecode(b"Plug\xff"), "Quorvel", "core.dll", ["not UTF-8", "Plug\\xff"]),
+            ("Plug", "Quorvel", 'my"core.dll', ["my\"core.dll", "'\"'"]),
+            ("Plug", "Quorvel", "con.dll", ["con.dll", "device name"]),
         ]
-        for index, (name, vendor, words) in enumerate(cases):
-            with self.subTest(name=name, vendor=vendor):
+        for index, (name, vendor, core_name, words) in enumerate(cases):
+            with self.subTest(name=name, vendor=vendor, core=core_name):
                 bundle = self.fake_bundle(name, vendor, self.folder / str(index))
+                core = self.folder / str(index) / core_name
+                core.write_bytes(b"MZ")
                 out = self.folder / str(index) / "out"
                 result = package("--bundle", bundle, "--core", core, "--out", out, check=False)
                 self.assertEqual(result.returncode, 1, result.stderr)

@@ -190,11 +190,14 @@ def core_files(core, companions):
     return unique
 
 
-def check_names(short_name, core_path, installed):
+def check_module_names(short_name, core_path):
     windows_names.check_text(short_name, "the module's short name")
     if core_path is not None:
         windows_names.check_text(core_path, "the module's PATH resource")
         windows_names.check(ntpath.basename(core_path.replace("/", "\\")), "the core's file name in the PATH resource")
+
+
+def check_installed_names(installed):
     for relative, file_name, source in installed:
         for part in relative.split("\\") if relative else []:
             windows_names.check(part, "the folder %s" % windows_names.shown(part))
@@ -210,6 +213,7 @@ def build(args, staging):
     if vendor:
         windows_names.check(vendor, "the vendor from the core's description (moduleinfo.json)")
     cores = core_files(os.path.abspath(args.core), args.core_file or [])
+    check_installed_names(cores)
     try:
         resources = module_resources.read_resources(module)
         short_name = module_resources.resource_text(resources, "QVHOOK", "SHORTNAME")
@@ -221,8 +225,9 @@ def build(args, staging):
         raise PackageError("%s: %s" % (windows_names.shown(module), error))
     if not short_name:
         raise PackageError("%s has no short name: prime it with qvprime first" % windows_names.shown(module))
+    check_module_names(short_name, core_path)
     files = list(files_below(bundle))
-    check_names(short_name, core_path, files + cores)
+    check_installed_names(files)
 
     installed_bundle = VST3_FOLDER + "\\" + literal(name) + ".vst3"
     entry = (vendor + " " + name) if vendor else name
