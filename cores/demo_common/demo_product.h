@@ -11,5 +11,7 @@ inline constexpr qvcore::CoreProduct kDemoProduct{
         Describe(description);
         return true;
     },
-    [](const qvcore::OpenInstanceRecord& record) -> std::unique_ptr<qvcore::CoreInstance> { return std::make_unique<Core>(record); },
+    [](const qvcore::OpenInstanceRecord& record) -> std::unique_ptr<qvcore::CoreInstance> {
+        return std::make_unique<Core>(record);
+    },
 };

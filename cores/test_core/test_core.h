@@ -30,8 +30,8 @@ public:
     void setProcessedChannels(int32_t count);
     bool lastBlock(TestCoreBlock* block);
     void setWritesInstanceHandle(bool writes);
-    void addCallback(qvcore::CoreOpcode trigger, qvcore::HookOpcode opcode, uint32_t arg, const void* record, uint32_t recordSize,
-                     bool onOtherThread);
+    void addCallback(qvcore::CoreOpcode trigger, qvcore::HookOpcode opcode, uint32_t arg, const void* record,
+                     uint32_t recordSize, bool onOtherThread);
     int32_t journalSize();
     bool journalEntry(int32_t index, TestCoreCall* entry);
     int32_t callCount(qvcore::CoreOpcode opcode);

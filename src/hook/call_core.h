@@ -14,8 +14,8 @@ int32_t CoreFailureAnswer(qvcore::CoreOpcode opcode);
 // without deadlock, and the caller finds the lock as it left it. Without a core (core is null)
 // nothing is called and the answer is the one that means failure for the opcode. Inline: the
 // audio thread calls it for every parameter change and block, and holds no level then.
-inline int32_t callCore(InstanceLock& lock, qvcore::CoreCallbackFn core, void* coreInstance, qvcore::CoreOpcode opcode, uint32_t arg,
-                        void* data)
+inline int32_t callCore(InstanceLock& lock, qvcore::CoreCallbackFn core, void* coreInstance, qvcore::CoreOpcode opcode,
+                        uint32_t arg, void* data)
 {
     if (core == nullptr)
         return CoreFailureAnswer(opcode);

@@ -18,7 +18,8 @@ using LoadedLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFre
 
 class HmoduleWithLoadedCore {
 public:
-    HmoduleWithLoadedCore(LoadedLibrary module, qvcore::CoreCallbackFn callback, std::string corePath, std::string hookConfig);
+    HmoduleWithLoadedCore(LoadedLibrary module, qvcore::CoreCallbackFn callback, std::string corePath,
+                          std::string hookConfig);
 
     qvcore::CoreCallbackFn callback() const { return callback_; }
     // The path the core was loaded from; shorter than the core's 2048-byte field.

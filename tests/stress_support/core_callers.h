@@ -47,7 +47,8 @@ inline CallerTally RunCoreCaller(const CoreSide& core, int t, const std::atomic<
     while (!stop.load()) {
         const int sequence = tally.gestures;
         qvcore::ParameterGestureRecord begin{static_cast<int32_t>(qvcore::ParameterGesture::Begin), t, 0.0f};
-        qvcore::ParameterGestureRecord change{static_cast<int32_t>(qvcore::ParameterGesture::Change), t, GestureValue(sequence)};
+        qvcore::ParameterGestureRecord change{static_cast<int32_t>(qvcore::ParameterGesture::Change), t,
+                                              GestureValue(sequence)};
         qvcore::ParameterGestureRecord end{static_cast<int32_t>(qvcore::ParameterGesture::End), t, 0.0f};
         const bool answered = core.call(qvcore::HookOpcode::ParameterGesture, 0, &begin) == 0 &&
                               core.call(qvcore::HookOpcode::ParameterGesture, 0, &change) == 0 &&
