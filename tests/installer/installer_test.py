@@ -221,22 +221,23 @@ class InstallerTest(unittest.TestCase):
         old = f"$PROGRAMFILES64\\Qv Inst{RUN} Moves\\Old"
         first = self.make_installer(bundle, BIN / "demo_synth.dll", "--core-dir", old,
                                     out=self.folder / "first")
+        # A dollar after the folder variable is a name's own.
         upgrade = self.make_installer(bundle, BIN / "demo_synth.dll", "--core-dir",
-                                      f"$PROGRAMFILES64\\Qv Inst{RUN} Moves\\New", out=self.folder / "upgrade")
+                                      f"$PROGRAMFILES64\\Qv Inst{RUN} Moves\\New $1", out=self.folder / "upgrade")
         # The neighbour's core shares the old folder, so that folder is counted twice.
         beside = self.make_installer(neighbour, BIN / "demo_synth.dll", "--core-dir", old)
         self.install(first)
         self.install(beside)
         self.install(upgrade)
-        self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New\\demo_synth.dll")
+        self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New $1\\demo_synth.dll")
         self.assertEqual(self.wine.value(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Upgrade", "CorePath"),
-                         f"C:\\Program Files\\Qv Inst{RUN} Moves\\New\\demo_synth.dll")
+                         f"C:\\Program Files\\Qv Inst{RUN} Moves\\New $1\\demo_synth.dll")
 
         self.uninstall(entries[0])
         # The neighbour's copy of the same file name in the old folder is its own and stays.
         self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\Old\\demo_synth.dll")
         self.assertInstalled(f"C:\\Program Files\\Qv Inst{RUN} Moves\\Old\\Uninstall Qv Inst{RUN} Neighbour.exe")
-        self.assertFalse(drive_c(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New").exists())
+        self.assertFalse(drive_c(f"C:\\Program Files\\Qv Inst{RUN} Moves\\New $1").exists())
 
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries, short_names), before)
@@ -292,6 +293,44 @@ class PackageRefusalTest(unittest.TestCase):
                     self.assertIn(word, result.stderr)
                 self.assertNotIn("Traceback", result.stderr)
                 self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+
+    def test_core_folders_windows_cannot_hold_are_refused_by_name(self):
+        cases = [  # (--core-dir, words the answer must hold)
+            ('C:\\My "Plug"', ["--core-dir", "My \"Plug\"", "'\"'"]),
+            ("Vendor\\Plug", ["--core-dir", "Vendor\\Plug", "must start with a drive"]),
+            ("$INSTDIR\\Plug", ["--core-dir", "$INSTDIR", "must start with a drive", "$PROGRAMFILES64"]),
+            ("$PROGRAMFILES64\\Vendor\\aux", ["--core-dir", "aux", "device name"]),
+            ("$PROGRAMFILES64\\Vendor.\\Plug", ["--core-dir", "Vendor.", "ends in"]),
+            ("$PROGRAMFILES64\\a|b", ["--core-dir", "'|'"]),
+            (os.fsdecode(b"C:\\Plug\xfe"), ["--core-dir", "not UTF-8", "Plug\\xfe"]),
+        ]
+        bundle = self.fake_bundle("Plug")
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        for core_dir, words in cases:
+            with self.subTest(core_dir=core_dir):
+                out = self.folder / "out"
+                result = package("--bundle", bundle, "--core", core, "--core-dir", core_dir, "--out", out,
+                                 check=False)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                for word in words:
+                    self.assertIn(word, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+
+    def test_a_work_folder_makensis_would_misread_is_refused(self):
+        bundle = self.fake_bundle("Plug")
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        tmp = self.folder / "tmp $HOME"
+        tmp.mkdir()
+        result = subprocess.run(["bash", str(PACKAGE), "--bundle", str(bundle), "--core", str(core),
+                                 "--out", str(self.folder / "out")], stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, env=dict(os.environ, TMPDIR=str(tmp)))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("tmp $HOME", result.stderr)
+        self.assertIn("TMPDIR", result.stderr)
+        self.assertEqual(list(tmp.iterdir()), [], "the work folder was left behind")
 
     def test_an_existing_installer_is_never_overwritten(self):
         bundle = self.fake_bundle("Plug")

@@ -194,7 +194,16 @@ def check_module_names(short_name, core_path):
     windows_names.check_text(short_name, "the module's short name")
     if core_path is not None:
         windows_names.check_text(core_path, "the module's PATH resource")
-        windows_names.check(ntpath.basename(core_path.replace("/", "\\")), "the core's file name in the PATH resource")
+        folder, file_name = ntpath.split(core_path.replace("/", "\\"))
+        windows_names.check(file_name, "the core's file name in the PATH resource")
+        if folder:
+            windows_names.split_folder(folder, "the module's PATH resource", variables=False)
+
+
+def installed_folder(folder, what):
+    """A vendor's Windows folder as NSIS text: its folder variable kept, every name taken as it is."""
+    root, names = windows_names.split_folder(folder, what)
+    return "\\".join([root] + [literal(name) for name in names])
 
 
 def check_installed_names(installed):
@@ -214,6 +223,7 @@ def build(args, staging):
         windows_names.check(vendor, "the vendor from the core's description (moduleinfo.json)")
     cores = core_files(os.path.abspath(args.core), args.core_file or [])
     check_installed_names(cores)
+    core_dir = installed_folder(args.core_dir, "--core-dir") if args.core_dir else None
     try:
         resources = module_resources.read_resources(module)
         short_name = module_resources.resource_text(resources, "QVHOOK", "SHORTNAME")
@@ -234,7 +244,7 @@ def build(args, staging):
     product_folder = "$PROGRAMFILES64\\" + (literal(vendor) + "\\" if vendor else "") + literal(name)
     core_name = literal(cores[0][1])
     if core_path is None:
-        core_folder = args.core_dir or product_folder
+        core_folder = core_dir or product_folder
         registry_core = True
     elif "\\" in core_path or "/" in core_path:
         core_folder, core_name = ntpath.split(literal(core_path.replace("/", "\\")))
@@ -308,6 +318,15 @@ def build(args, staging):
     return s.text()
 
 
+def check_work_path(path):
+    """makensis reads the work folder's paths as script text: only plain ones are given to it."""
+    windows_names.check_text(path, "the work folder")
+    for char in '$"`\\':
+        if char in path:
+            raise PackageError("the work folder %s holds '%s': set TMPDIR to a folder without it"
+                               % (windows_names.shown(path), char))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bundle", required=True, help="the primed bundle, <Name>.vst3 with its module info")
@@ -321,6 +340,7 @@ def main():
     staging = os.path.join(os.path.dirname(os.path.abspath(args.script)), "files")
     os.makedirs(staging, exist_ok=True)
     try:
+        check_work_path(os.path.abspath(args.script))
         if not os.path.isfile(args.core):
             raise PackageError("--core %s: no such file" % windows_names.shown(args.core))
         text = build(args, staging)

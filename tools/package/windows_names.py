@@ -1,6 +1,9 @@
 """Whether a text can be a file or folder name on Windows, with a reason a vendor can act on."""
 
 FORBIDDEN = '<>:"/\\|?*'
+# The installer's folder variables a vendor may start a folder with; the rest of it is literal.
+FOLDER_VARIABLES = ("$PROGRAMFILES64", "$COMMONFILES64", "$PROGRAMFILES", "$COMMONFILES", "$LOCALAPPDATA",
+                    "$APPDATA")
 RESERVED = {"CON", "PRN", "AUX", "NUL"} | {"COM%d" % n for n in range(1, 10)} | {"LPT%d" % n for n in range(1, 10)}
 
 
@@ -38,3 +41,18 @@ def check(name, what):
     if name.split(".")[0].upper().rstrip() in RESERVED:
         raise PackageError("%s \"%s\" cannot be a Windows file name: %s is a device name"
                            % (what, name, name.split(".")[0]))
+
+
+def split_folder(folder, what, variables=True):
+    """(root, [names]) of an absolute Windows folder, the root a drive ("C:") or, with variables,
+    one of FOLDER_VARIABLES; refuses a relative folder and any name Windows cannot hold."""
+    check_text(folder, what)
+    parts = folder.replace("/", "\\").rstrip("\\").split("\\")
+    root, names = parts[0], parts[1:]
+    drive = len(root) == 2 and root[1] == ":" and root[0].isalpha()
+    if not drive and not (variables and root in FOLDER_VARIABLES):
+        raise PackageError("%s %s must start with a drive (C:)%s" % (
+            what, shown(folder), " or one of " + " ".join(FOLDER_VARIABLES) if variables else ""))
+    for name in names:
+        check(name, "%s %s: the folder name \"%s\"" % (what, shown(folder), name))
+    return root, names
