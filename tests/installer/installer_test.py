@@ -59,9 +59,9 @@ class Wine:
         return None
 
 
-def package(*args, check=True):
+def package(*args, check=True, env=None):
     result = subprocess.run(["bash", str(PACKAGE), *map(str, args)], stdin=subprocess.DEVNULL,
-                            capture_output=True, text=True, errors="replace")
+                            capture_output=True, text=True, errors="replace", env=env)
     if check and result.returncode != 0:
         raise AssertionError("package.sh %s failed:\n%s" % (" ".join(map(str, args)), result.stderr))
     return result
@@ -109,22 +109,20 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(self.wine.run(windows(installer), "/S"), 0)
 
     def uninstall(self, entry):
-        """Runs the uninstaller the entry names and waits for it, as the README says: with _?= set
-        to its folder it runs in place (so cannot delete its own file, which is done after it)."""
+        """Runs the uninstaller the entry names and waits for it. Run in place with _?= it could
+        not delete its own file, so it runs from a copy, as NSIS itself does without _?=: then
+        everything it leaves is its own fault."""
         command = self.wine.value(UNINSTALL + entry, "QuietUninstallString")
         self.assertIsNotNone(command, "no uninstall entry " + entry)
         uninstaller = command.split('"')[1]
-        folder = uninstaller.rsplit("\\", 1)[0]
+        copy = self.folder / "uninstaller-copy.exe"
+        shutil.copyfile(drive_c(uninstaller), copy)
         # Wine's launcher quotes an argument with spaces, and NSIS reads _?= only unquoted: the
         # words go separately and arrive joined by single spaces.
-        self.assertEqual(self.wine.run(uninstaller, "/S", *("_?=" + folder).split(" ")), 0)
+        folder = uninstaller.rsplit("\\", 1)[0]
+        self.assertEqual(self.wine.run(windows(copy), "/S", *("_?=" + folder).split(" ")), 0)
+        copy.unlink()
         self.assertIsNone(self.wine.registry(UNINSTALL + entry), "the uninstaller did not finish before returning")
-        drive_c(uninstaller).unlink()
-        for above in [folder, folder.rsplit("\\", 1)[0]]:
-            try:
-                drive_c(above).rmdir()
-            except OSError:
-                pass  # still used, or not made by the installer
 
     def assertInstalled(self, windows_path):
         self.assertTrue(drive_c(windows_path).is_file(), windows_path + " is not installed")
@@ -260,6 +258,16 @@ class PackageRefusalTest(unittest.TestCase):
         (bundle / "Contents" / "Resources" / "moduleinfo.json").write_text(json.dumps(info), encoding="utf-8")
         return bundle
 
+    def assertRefused(self, words, *args, out=None, env=None):
+        """package.sh answers with an error holding every word, and writes no installer."""
+        out = out or self.folder / "out"
+        result = package(*args, "--out", out, check=False, env=env)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        for word in words:
+            self.assertIn(word, result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+        self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+
     def test_usage(self):
         for args in (["--help"], ["-h"]):
             result = package(*args, check=False)
@@ -286,13 +294,7 @@ class PackageRefusalTest(unittest.TestCase):
                 bundle = self.fake_bundle(name, vendor, self.folder / str(index))
                 core = self.folder / str(index) / core_name
                 core.write_bytes(b"MZ")
-                out = self.folder / str(index) / "out"
-                result = package("--bundle", bundle, "--core", core, "--out", out, check=False)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                for word in words:
-                    self.assertIn(word, result.stderr)
-                self.assertNotIn("Traceback", result.stderr)
-                self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+                self.assertRefused(words, "--bundle", bundle, "--core", core, out=self.folder / str(index) / "out")
 
     def test_core_folders_windows_cannot_hold_are_refused_by_name(self):
         cases = [  # (--core-dir, words the answer must hold)
@@ -309,14 +311,7 @@ class PackageRefusalTest(unittest.TestCase):
         core.write_bytes(b"MZ")
         for core_dir, words in cases:
             with self.subTest(core_dir=core_dir):
-                out = self.folder / "out"
-                result = package("--bundle", bundle, "--core", core, "--core-dir", core_dir, "--out", out,
-                                 check=False)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                for word in words:
-                    self.assertIn(word, result.stderr)
-                self.assertNotIn("Traceback", result.stderr)
-                self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+                self.assertRefused(words, "--bundle", bundle, "--core", core, "--core-dir", core_dir)
 
     def test_a_work_folder_makensis_would_misread_is_refused(self):
         bundle = self.fake_bundle("Plug")
@@ -324,12 +319,8 @@ class PackageRefusalTest(unittest.TestCase):
         core.write_bytes(b"MZ")
         tmp = self.folder / "tmp $HOME"
         tmp.mkdir()
-        result = subprocess.run(["bash", str(PACKAGE), "--bundle", str(bundle), "--core", str(core),
-                                 "--out", str(self.folder / "out")], stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, env=dict(os.environ, TMPDIR=str(tmp)))
-        self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertIn("tmp $HOME", result.stderr)
-        self.assertIn("TMPDIR", result.stderr)
+        self.assertRefused(["tmp $HOME", "TMPDIR"], "--bundle", bundle, "--core", core,
+                           env=dict(os.environ, TMPDIR=str(tmp)))
         self.assertEqual(list(tmp.iterdir()), [], "the work folder was left behind")
 
     def test_an_existing_installer_is_never_overwritten(self):
