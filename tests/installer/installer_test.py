@@ -240,6 +240,16 @@ class InstallerTest(unittest.TestCase):
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries, short_names), before)
 
+    def test_a_path_resource_the_installer_cannot_place_is_refused(self):
+        # The module looks for such a core below the host's working folder, which no installer knows.
+        bundle = self.prime(f"Qv Inst{RUN} Relative", "demo_effect.dll", core_path="Cores\\demo_effect.dll")
+        out = self.folder / "installers"
+        result = package("--bundle", bundle, "--core", BIN / "demo_effect.dll", "--out", out, check=False)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("PATH resource Cores", result.stderr)
+        self.assertIn("must start with a drive (C:)", result.stderr)
+        self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
+
 
 class PackageRefusalTest(unittest.TestCase):
     """What the vendor's tool answers without making an installer; these need no Wine."""
