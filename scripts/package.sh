@@ -49,7 +49,7 @@ fi
 
 name=$(basename "${bundle%/}" .vst3)
 installer="$out/$name-setup.exe"
-if [ -e "$installer" ]; then
+if [ -e "$installer" ] || [ -L "$installer" ]; then
   echo "package.sh: $installer already exists: remove it or give another --out" >&2
   exit 1
 fi
@@ -59,10 +59,14 @@ python3 "$root/tools/package/installer_script.py" --bundle "$bundle" --core "$co
   ${core_dir:+--core-dir "$core_dir"} --out-file "$work/installer.exe" --script "$work/installer.nsi"
 makensis -V2 "$work/installer.nsi" >&2
 mkdir -p "$out"
-# Refuses to replace a file that appeared meanwhile.
-mv -n "$work/installer.exe" "$installer"
+# Refuses to replace a file that appeared meanwhile (newer mv -n fails then, older ones skip it).
+mv -n "$work/installer.exe" "$installer" 2>/dev/null || true
 if [ -e "$work/installer.exe" ]; then
-  echo "package.sh: $installer already exists: remove it or give another --out" >&2
+  if [ -e "$installer" ] || [ -L "$installer" ]; then
+    echo "package.sh: $installer already exists: remove it or give another --out" >&2
+  else
+    echo "package.sh: cannot write $installer" >&2
+  fi
   exit 1
 fi
 echo "$installer"

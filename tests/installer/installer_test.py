@@ -345,6 +345,14 @@ class PackageRefusalTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("already exists", result.stderr)
         self.assertEqual(existing.read_bytes(), b"the vendor's own file")
+        # A link to nothing is the vendor's too.
+        existing.unlink()
+        existing.symlink_to(self.folder / "elsewhere.exe")
+        result = package("--bundle", bundle, "--core", core, "--out", out, check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("already exists", result.stderr)
+        self.assertEqual(os.readlink(existing), str(self.folder / "elsewhere.exe"))
+        self.assertFalse((self.folder / "elsewhere.exe").exists())
 
     def test_a_missing_companion_is_named(self):
         bundle = self.fake_bundle("Plug")
