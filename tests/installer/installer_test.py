@@ -240,6 +240,20 @@ class InstallerTest(unittest.TestCase):
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries, short_names), before)
 
+    def test_a_file_no_product_installed_is_neither_replaced_nor_removed(self):
+        foreign = f"C:\\Program Files\\Qv Inst{RUN} Foreign\\demo_effect.dll"
+        bundle = self.prime(f"Qv Inst{RUN} Foreign", "demo_effect.dll", core_path=foreign)
+        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
+        drive_c(foreign).parent.mkdir(parents=True)
+        drive_c(foreign).write_bytes(b"someone else's file")
+        entry = f"Quorvel Qv Inst{RUN} Foreign"
+        before = self.snapshot([entry])
+
+        self.assertNotEqual(self.wine.run(windows(installer), "/S"), 0)
+        self.assertEqual(self.snapshot([entry]), before)
+        self.assertEqual(drive_c(foreign).read_bytes(), b"someone else's file")
+        shutil.rmtree(drive_c(foreign).parent)
+
     def test_a_path_resource_the_installer_cannot_place_is_refused(self):
         # The module looks for such a core below the host's working folder, which no installer knows.
         bundle = self.prime(f"Qv Inst{RUN} Relative", "demo_effect.dll", core_path="Cores\\demo_effect.dll")

@@ -49,6 +49,20 @@ def count_file(index, path, marks):
             'file_counted_%d:' % index]
 
 
+def refuse_foreign(index, path):
+    """Install: a file already there that none of the kit's products installed is someone else's;
+    the installer stops before it writes anything rather than replace it (or, later, delete it)."""
+    return ['  IfFileExists "%s" 0 file_free_%d' % (path, index),
+            '  ClearErrors',
+            '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FILES_KEY, path),
+            '  IfErrors 0 file_free_%d' % index,
+            '  MessageBox MB_OK|MB_ICONSTOP "%s is already there and was not installed by this product or one of '
+            'its kind. Nothing was installed: move it away and run the installer again." /SD IDOK' % path,
+            '  SetErrorLevel 2',
+            '  Quit',
+            'file_free_%d:' % index]
+
+
 def count_folder(index, folder, marks):
     """Install: one more product uses the folder, if the folder was made by one of them (it is
     absent now, or already counted) and this product did not count it already."""
@@ -286,6 +300,9 @@ def build(args, staging):
           'InstallDir "%s"' % installed_bundle, "ShowInstDetails show", "ShowUninstDetails show",
           "Page instfiles", "UninstPage instfiles", "")
     s.add('Section "Install"', "  SetRegView 64")
+    installed_paths = [folder + "\\" + file_name for folder, file_name, _ in targets] + [uninstaller]
+    for index, path in enumerate(installed_paths):
+        s.add(*refuse_foreign(index, path))
     for index, folder in enumerate(made_folders):
         s.add(*count_folder(index, folder, marks))
     for index, (folder, file_name, source) in enumerate(targets):
