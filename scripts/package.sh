@@ -17,7 +17,8 @@ CorePath under HKLM\SOFTWARE\Quorvel\<short name> naming it. Each --core-file (a
 whose files keep their subfolders) goes beside the core. The uninstaller, listed as
 "<Vendor> <Name>" among the system's programs, removes exactly what was installed; a core file or
 folder that other products installed the same way still use stays until the last of them goes.
-Both run silently with /S.
+The installer changes nothing and exits with 2 where a file it would write is already there and
+no product installed the same way put it there. Both run silently with /S.
 TEXT
 }
 
