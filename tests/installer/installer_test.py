@@ -63,7 +63,7 @@ def package(*args, check=True, env=None):
     result = subprocess.run(["bash", str(PACKAGE), *map(str, args)], stdin=subprocess.DEVNULL,
                             capture_output=True, text=True, errors="replace", env=env)
     if check and result.returncode != 0:
-        raise AssertionError("package.sh %s failed:\n%s" % (" ".join(map(str, args)), result.stderr))
+        raise AssertionError("package.sh %s failed:\n%s%s" % (" ".join(map(str, args)), result.stdout, result.stderr))
     return result
 
 
@@ -239,6 +239,34 @@ class InstallerTest(unittest.TestCase):
 
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries, short_names), before)
+
+    def test_a_core_beside_the_module_leaves_with_the_bundle(self):
+        bundle = self.prime(f"Qv Inst{RUN} Beside", "demo_effect.dll", core_path="demo_effect.dll")
+        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
+        entry = f"Quorvel Qv Inst{RUN} Beside"
+        before = self.snapshot([entry], [f"QvInst{RUN}Beside"])
+
+        self.install(installer)
+        self.assertInstalled(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} Beside.vst3\\Contents\\x86_64-win\\"
+                             "demo_effect.dll")
+        self.assertInstalled(f"C:\\Program Files\\Quorvel\\Qv Inst{RUN} Beside\\Uninstall Qv Inst{RUN} Beside.exe")
+        self.assertIsNone(self.wine.registry(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Beside"))
+
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Beside"]), before)
+
+    def test_two_different_files_for_one_place_are_refused(self):
+        bundle = self.prime(f"Qv Inst{RUN} Twice", "demo_effect.dll")
+        for folder, content in (("a", b"one"), ("b", b"other")):
+            (self.folder / folder).mkdir()
+            (self.folder / folder / "helper.dll").write_bytes(content)
+        out = self.folder / "installers"
+        result = package("--bundle", bundle, "--core", BIN / "demo_effect.dll", "--core-file", self.folder / "a",
+                         "--core-file", self.folder / "b" / "helper.dll", "--out", out, check=False)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("a/helper.dll and %s would both be installed as" % (self.folder / "b" / "helper.dll"),
+                      result.stderr)
+        self.assertFalse(out.exists() and any(out.iterdir()), "an installer was written")
 
     def test_a_file_no_product_installed_is_neither_replaced_nor_removed(self):
         foreign = f"C:\\Program Files\\Qv Inst{RUN} Foreign\\demo_effect.dll"

@@ -7,6 +7,7 @@ Every file and folder the installer makes is counted under SOFTWARE\\Quorvel, ke
 and marked as this product's, so that products sharing a core or a folder keep it until the last
 of them is uninstalled, and an upgrade with other paths neither loses nor double-counts one."""
 import argparse
+import filecmp
 import json
 import ntpath
 import os
@@ -190,17 +191,23 @@ def core_files(core, companions):
             found.append(("", os.path.basename(companion), companion))
         else:
             raise PackageError("--core-file %s: no such file or folder" % windows_names.shown(companion))
+    return found
+
+
+def one_source_each(targets):
+    """The targets with each installed path once: the same bytes named twice (a core that qvprime
+    already put into the bundle, a companion given twice) are installed once; different bytes for
+    one path are refused."""
     unique, sources = [], {}
-    for relative, name, source in found:
-        key = ntpath.join(relative, name).lower()
-        if key in sources:
-            if not os.path.samefile(sources[key], source):
-                raise PackageError("two different files would be installed as %s: %s and %s"
-                                   % (windows_names.shown(ntpath.join(relative, name)),
-                                      windows_names.shown(sources[key]), windows_names.shown(source)))
+    for folder, file_name, source in targets:
+        path = folder + "\\" + file_name
+        if path.lower() in sources:
+            if not filecmp.cmp(sources[path.lower()], source, shallow=False):
+                raise PackageError("%s and %s would both be installed as %s"
+                                   % (windows_names.shown(sources[path.lower()]), windows_names.shown(source), path))
             continue
-        sources[key] = source
-        unique.append((relative, name, source))
+        sources[path.lower()] = source
+        unique.append((folder, file_name, source))
     return unique
 
 
@@ -278,13 +285,7 @@ def build(args, staging):
     for index, (relative, file_name, source) in enumerate(cores):
         folder = core_folder + ("\\" + literal(relative) if relative else "")
         targets.append((folder, core_name if index == 0 else literal(file_name), source))
-    seen = {}
-    for folder, file_name, source in targets:
-        path = (folder + "\\" + file_name).lower()
-        if path in seen:
-            raise PackageError("%s and %s would both be installed as %s"
-                               % (windows_names.shown(seen[path]), windows_names.shown(source), folder + "\\" + file_name))
-        seen[path] = source
+    targets = one_source_each(targets)
 
     # Every folder the installer may make, deepest first.
     made_folders = []
