@@ -214,7 +214,7 @@ TEST_F(EffectProcess, SideChainsThatCannotBeMixedReachTheCoreAsTheHostGaveThem)
     };
     const Case cases[] = {
         {"one channel", 16, 1},
-        {"block longer than set up", kMaxBlock + 1, 2},
+        {"one channel, block longer than set up", kMaxBlock + 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +227,40 @@ TEST_F(EffectProcess, SideChainsThatCannotBeMixedReachTheCoreAsTheHostGaveThem)
 
         ASSERT_EQ(component_->process(block.data()), kResultOk);
 
-        EXPECT_EQ(LastProcessRecord().auxInputs[0], block.inputPointers(1));
+        // The later slice of a long block gets the host's channel further on.
+        const ProcessRecord record = LastProcessRecord();
+        ASSERT_NE(record.auxInputs[0], nullptr);
+        EXPECT_EQ(record.auxInputChannels[0], 1);
+        EXPECT_EQ(record.auxInputs[0][0], block.input(1, 0) + (c.samples - record.frameCount));
         EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
     }
+}
+
+// A block longer than announced is mixed slice by slice in the component's own buffer.
+TEST_F(EffectProcess, ALongBlocksSideChainIsMixedInEverySlice)
+{
+    constexpr int32 kSamples = 2 * kMaxBlock + 3;
+    AudioBlock block(kSamples);
+    block.addInput(2);
+    block.addInput(2);
+    block.addOutput(2);
+    const std::vector<float> sideLeft = block.inputCopy(1, 0);
+    const std::vector<float> sideRight = block.inputCopy(1, 1);
+    Core().clearJournal();
+
+    ASSERT_EQ(component_->process(block.data()), kResultOk);
+
+    const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
+    ASSERT_EQ(blocks.size(), 3u);
+    const ProcessRecord last = blocks.back().recordAs<ProcessRecord>();
+    ASSERT_EQ(last.frameCount, 3);
+    ASSERT_EQ(last.auxInputChannels[0], 1);
+    for (int32 i = 0; i < 3; ++i) {
+        const size_t frame = static_cast<size_t>(2 * kMaxBlock + i);
+        EXPECT_FLOAT_EQ(last.auxInputs[0][0][i], (sideLeft[frame] + sideRight[frame]) * 0.5f) << "frame " << frame;
+    }
+    EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
+    EXPECT_EQ(block.inputCopy(1, 1), sideRight);
 }
 
 TEST_F(EffectProcess, ActivationIsSentOnceEachWayWhileEveryActivationAsksTheLatency)
