@@ -22,6 +22,7 @@ enum class Fault {
     NanOutput,
     StateNotRestored,       // accepts a state and ignores it
     StateOverrun,           // writes more state bytes than it reported
+    StateShortWrite,        // writes fewer state bytes than it reported
     NegativeLatency,
 };
 
