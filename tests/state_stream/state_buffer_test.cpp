@@ -14,7 +14,7 @@ namespace {
 TEST(StateBuffer, TransfersOnManyThreadsAtOnceEachHaveTheirBytesAlone)
 {
     constexpr int kThreads = 8;
-    constexpr int kTransfers = 3000;
+    constexpr int kTransfers = 20000;
     std::atomic<int> ready{0};
     std::atomic<int> faults{0};
     std::vector<std::thread> threads;
@@ -24,7 +24,7 @@ TEST(StateBuffer, TransfersOnManyThreadsAtOnceEachHaveTheirBytesAlone)
             while (ready.load() < kThreads)
                 std::this_thread::yield();
             for (int transfer = 0; transfer < kTransfers; ++transfer) {
-                const size_t size = 1 + static_cast<size_t>(transfer * 37 + id * 101) % 4096;
+                const size_t size = 1 + static_cast<size_t>(transfer * 37 + id * 101) % 512;
                 const auto pattern = static_cast<uint8_t>(id * 16 + transfer % 16);
                 StateBuffer buffer;
                 std::vector<uint8_t>& bytes = buffer.bytes();
