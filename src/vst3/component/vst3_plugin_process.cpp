@@ -279,6 +279,11 @@ try {
     }
 
     const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
+    if (samples <= ownBlockLength_) {
+        processSlice(data, 0, samples, true);
+        return kResultOk;
+    }
+    // Longer than the component's own buffers: slices of their length, each later in the song.
     const TransportRecord blockStart = transport();
     for (size_t first = 0; first < samples; first += ownBlockLength_) {
         const size_t frames = std::min(ownBlockLength_, samples - first);
@@ -286,8 +291,7 @@ try {
             advanceTransport(blockStart, data.processContext, first);
         processSlice(data, first, frames, first + frames == samples);
     }
-    if (samples > ownBlockLength_)
-        transport() = blockStart;  // the record holds what the host reported
+    transport() = blockStart;  // the record holds what the host reported
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();
