@@ -4,6 +4,8 @@
 #include "hook/plugin_hook.h"
 #include "hook/process_record_builder.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Events taken from the queue per bulk dequeue: one pass over the queue's producers per chunk

@@ -9,6 +9,8 @@
 #include "process_support/host_process_data.h"
 #include "support/allocation_counter.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

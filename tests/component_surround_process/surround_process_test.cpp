@@ -9,6 +9,8 @@
 #include "process_support/host_process_data.h"
 #include "process_support/recording_controller.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -3,6 +3,8 @@
 #include "setup_support/bus_listing.h"
 #include "support/allocation_counter.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
