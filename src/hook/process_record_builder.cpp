@@ -4,6 +4,8 @@
 
 #include "qvcore/channel_count.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The channels of one input the core can read: those the host passed, up to the first it left

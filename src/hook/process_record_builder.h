@@ -18,7 +18,7 @@ size_t MainChannelSlots(bool instrument, int32_t channelFormat);
 struct ProcessBlockBuffers {
     int32_t frameCount = 0;
     float** mainChannels = nullptr;
-    TransportRecord* transport = nullptr;
+    qvcore::TransportRecord* transport = nullptr;
     // Two channel pointers per extra output, in an array of their own (null: no extra outputs).
     float** extraOutputPairs = nullptr;
     size_t extraOutputCount = 0;
@@ -29,4 +29,4 @@ struct ProcessBlockBuffers {
 
 // auxInputCount inputs are read one after the other from the side-chain; each is given as many
 // channels as it has readable there, or one when the core takes its inputs as one channel.
-ProcessRecord BuildProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel);
+qvcore::ProcessRecord BuildProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel);

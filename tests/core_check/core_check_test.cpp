@@ -14,6 +14,7 @@
 #include "util/utf.h"
 
 using namespace HostTool;
+using namespace qvcore;
 
 namespace {
 
