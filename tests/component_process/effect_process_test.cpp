@@ -265,6 +265,35 @@ TEST_F(EffectProcess, ALongBlocksSideChainIsMixedInEverySlice)
     EXPECT_EQ(block.inputCopy(1, 1), sideRight);
 }
 
+// A host that announces no positive maximum gets the SDK's 1024-sample block: a block of that
+// length goes to the core whole, not in one-sample slices.
+TEST_F(EffectProcess, WithoutAnAnnouncedMaximumABlockOfTheDefaultLengthGoesToTheCoreWhole)
+{
+    constexpr int32 kDefaultMaximum = 1024;
+    for (const int32 announced : {0, -1}) {
+        SCOPED_TRACE(testing::Message() << "announced maximum " << announced);
+        ProcessSetup setup{kRealtime, kSample32, announced, 44100.0};
+        ASSERT_EQ(component_->setupProcessing(setup), kResultOk);
+        AudioBlock block(kDefaultMaximum);
+        block.addInput(2);
+        block.addInput(2);
+        block.addOutput(2);
+        const std::vector<float> sideLeft = block.inputCopy(1, 0);
+        const std::vector<float> sideRight = block.inputCopy(1, 1);
+        Core().clearJournal();
+
+        ASSERT_EQ(component_->process(block.data()), kResultOk);
+
+        const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
+        ASSERT_EQ(blocks.size(), 1u);
+        const ProcessRecord record = blocks.front().recordAs<ProcessRecord>();
+        EXPECT_EQ(record.frameCount, kDefaultMaximum);
+        ASSERT_NE(record.auxInputs[0], nullptr);
+        const size_t last = static_cast<size_t>(kDefaultMaximum - 1);
+        EXPECT_FLOAT_EQ(record.auxInputs[0][0][last], (sideLeft[last] + sideRight[last]) * 0.5f);
+    }
+}
+
 TEST_F(EffectProcess, ActivationIsSentOnceEachWayWhileEveryActivationAsksTheLatency)
 {
     const int32_t latency = 77;

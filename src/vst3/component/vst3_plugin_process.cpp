@@ -24,6 +24,8 @@ uint32 NonNegative(int32_t samples) { return static_cast<uint32>(std::max<int32_
 // cover blocks up to this length (4 MiB of samples), far beyond what hosts use; longer blocks go
 // to the core in slices of the buffers' length.
 constexpr int32 kLongestOwnBlock = 1 << 20;
+// The SDK's maximum block before a setup, also taken when a host announces none that is positive.
+constexpr int32 kUnannouncedBlock = 1024;
 
 bool AliasesAnOutput(const ProcessData& data, const float* channel)
 {
@@ -117,7 +119,8 @@ void VST3Plugin::updateTransport(const ProcessContext& context)
 // block at construction, for the announced one at setup.
 void VST3Plugin::sizeOwnBuffers(int32 maxSamplesPerBlock)
 {
-    ownBlockLength_ = static_cast<size_t>(std::clamp<int32>(maxSamplesPerBlock, 1, kLongestOwnBlock));
+    const int32 announced = maxSamplesPerBlock > 0 ? maxSamplesPerBlock : kUnannouncedBlock;
+    ownBlockLength_ = static_cast<size_t>(std::min(announced, kLongestOwnBlock));
     const size_t sideChainChannels = std::min<size_t>(kAuxiliaryInputChannels * auxInputCount_, sideChainChannels_.size());
     sideChainOwn_.assign(ownBlockLength_ * sideChainChannels, 0.0f);
     monoPartners_.assign(isInstrument() ? ownBlockLength_ * (instrumentOutputs_.size() / 2) : 0, 0.0f);
