@@ -238,43 +238,27 @@ TEST_F(EffectProcess, SideChainsThatCannotBeMixedReachTheCoreAsTheHostGaveThem)
     }
 }
 
-// A block longer than announced is mixed slice by slice in the component's own buffer.
-TEST_F(EffectProcess, ALongBlocksSideChainIsMixedInEverySlice)
+// A block reaches the core in slices of the maximum announced at setup, the SDK's 1024 samples
+// when the host announced none, never in one-sample slices; each slice's side-chain is mixed in
+// the component's own buffer and the host's stays as it was.
+TEST_F(EffectProcess, BlocksReachTheCoreInSlicesOfTheAnnouncedMaximumWithTheirSideChainMixed)
 {
-    constexpr int32 kSamples = 2 * kMaxBlock + 3;
-    AudioBlock block(kSamples);
-    block.addInput(2);
-    block.addInput(2);
-    block.addOutput(2);
-    const std::vector<float> sideLeft = block.inputCopy(1, 0);
-    const std::vector<float> sideRight = block.inputCopy(1, 1);
-    Core().clearJournal();
-
-    ASSERT_EQ(component_->process(block.data()), kResultOk);
-
-    const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
-    ASSERT_EQ(blocks.size(), 3u);
-    const ProcessRecord last = blocks.back().recordAs<ProcessRecord>();
-    ASSERT_EQ(last.frameCount, 3);
-    ASSERT_EQ(last.auxInputChannels[0], 1);
-    for (int32 i = 0; i < 3; ++i) {
-        const size_t frame = static_cast<size_t>(2 * kMaxBlock + i);
-        EXPECT_FLOAT_EQ(last.auxInputs[0][0][i], (sideLeft[frame] + sideRight[frame]) * 0.5f) << "frame " << frame;
-    }
-    EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
-    EXPECT_EQ(block.inputCopy(1, 1), sideRight);
-}
-
-// A host that announces no positive maximum gets the SDK's 1024-sample block: a block of that
-// length goes to the core whole, not in one-sample slices.
-TEST_F(EffectProcess, WithoutAnAnnouncedMaximumABlockOfTheDefaultLengthGoesToTheCoreWhole)
-{
-    constexpr int32 kDefaultMaximum = 1024;
-    for (const int32 announced : {0, -1}) {
-        SCOPED_TRACE(testing::Message() << "announced maximum " << announced);
-        ProcessSetup setup{kRealtime, kSample32, announced, 44100.0};
+    struct Case {
+        const char* what;
+        int32 announced;
+        int32 samples;
+        std::vector<int32_t> slices;
+    };
+    const Case cases[] = {
+        {"longer than announced", kMaxBlock, 2 * kMaxBlock + 3, {kMaxBlock, kMaxBlock, 3}},
+        {"no maximum announced", 0, 1024, {1024}},
+        {"a negative maximum announced", -1, 1024, {1024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessSetup setup{kRealtime, kSample32, c.announced, 44100.0};
         ASSERT_EQ(component_->setupProcessing(setup), kResultOk);
-        AudioBlock block(kDefaultMaximum);
+        AudioBlock block(c.samples);
         block.addInput(2);
         block.addInput(2);
         block.addOutput(2);
@@ -285,12 +269,19 @@ TEST_F(EffectProcess, WithoutAnAnnouncedMaximumABlockOfTheDefaultLengthGoesToThe
         ASSERT_EQ(component_->process(block.data()), kResultOk);
 
         const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
-        ASSERT_EQ(blocks.size(), 1u);
-        const ProcessRecord record = blocks.front().recordAs<ProcessRecord>();
-        EXPECT_EQ(record.frameCount, kDefaultMaximum);
-        ASSERT_NE(record.auxInputs[0], nullptr);
-        const size_t last = static_cast<size_t>(kDefaultMaximum - 1);
-        EXPECT_FLOAT_EQ(record.auxInputs[0][0][last], (sideLeft[last] + sideRight[last]) * 0.5f);
+        std::vector<int32_t> slices;
+        for (const TestCoreCall& call : blocks)
+            slices.push_back(call.recordAs<ProcessRecord>().frameCount);
+        ASSERT_EQ(slices, c.slices);
+        const ProcessRecord last = blocks.back().recordAs<ProcessRecord>();
+        ASSERT_EQ(last.auxInputChannels[0], 1);
+        const size_t lastStart = static_cast<size_t>(c.samples - last.frameCount);
+        for (size_t i = 0; i < static_cast<size_t>(last.frameCount); ++i) {
+            const size_t frame = lastStart + i;
+            ASSERT_FLOAT_EQ(last.auxInputs[0][0][i], (sideLeft[frame] + sideRight[frame]) * 0.5f) << "frame " << frame;
+        }
+        EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
+        EXPECT_EQ(block.inputCopy(1, 1), sideRight);
     }
 }
 
