@@ -332,4 +332,61 @@ TEST_F(InstrumentProcess, AnOverLongBlockIsProcessedInSlicesWithTheirMidi)
     EXPECT_EQ(counter.allocations(), 0u);
 }
 
+// Each slice of an over-long block starts later in the song by its offset in the block; a
+// position moves only when the host gave one this block, as the whole block's would. After the
+// block the record holds what the host reported.
+TEST_F(InstrumentProcess, EachSliceOfAnOverLongBlockStartsLaterInTheSong)
+{
+    constexpr int32 kSamples = 2 * kMaxBlock + 5;
+    constexpr double kStaleSamples = 500.0;
+    constexpr double kStaleQuarters = 2.0;
+    constexpr double kSliceStart = 2.0 * kMaxBlock;  // of the last slice
+    struct Case {
+        const char* what;
+        bool context;
+        uint32 state;
+        double lastSliceSamples;
+        double lastSliceQuarters;
+    };
+    const uint32 playing = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+    const uint32 musical = ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid;
+    const Case cases[] = {
+        {"musical position and bar given", true, playing | musical, 1000.0 + kSliceStart,
+         8.0 + kSliceStart * 120.0 / (60.0 * 44100.0)},
+        {"musical position without the bar", true, playing | ProcessContext::kProjectTimeMusicValid,
+         1000.0 + kSliceStart, kStaleQuarters},
+        {"no musical position", true, playing, 1000.0 + kSliceStart, kStaleQuarters},
+        {"no process context", false, 0, kStaleSamples, kStaleQuarters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        component_->transport().projectTimeSamples = kStaleSamples;
+        component_->transport().projectTimeQuarters = kStaleQuarters;
+        Core().setProcessedChannels(2);
+        AudioBlock block(kSamples);
+        block.addOutput(2);
+        ProcessContext context{};
+        context.state = c.state;
+        context.sampleRate = 44100.0;
+        context.tempo = 120.0;
+        context.projectTimeSamples = 1000;
+        context.projectTimeMusic = 8.0;
+        context.barPositionMusic = 8.0;
+        ProcessData& data = block.data();
+        data.processContext = c.context ? &context : nullptr;
+
+        ASSERT_EQ(component_->process(data), kResultOk);
+        TestCoreBlock last{};
+        ASSERT_TRUE(Core().lastBlock(&last));
+        Core().setProcessedChannels(0);
+
+        EXPECT_EQ(last.frameCount, 5);
+        EXPECT_EQ(last.transport.projectTimeSamples, c.lastSliceSamples);
+        EXPECT_DOUBLE_EQ(last.transport.projectTimeQuarters, c.lastSliceQuarters);
+        const TransportRecord& after = component_->transport();
+        EXPECT_EQ(after.projectTimeSamples, c.context ? 1000.0 : kStaleSamples);
+        EXPECT_EQ(after.projectTimeQuarters, c.lastSliceQuarters == kStaleQuarters ? kStaleQuarters : 8.0);
+    }
+}
+
 }  // namespace

@@ -116,7 +116,7 @@ private:
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);
-    void advanceTransport(const qvcore::TransportRecord& blockStart, const Steinberg::Vst::ProcessContext* context,
+    void advanceTransport(const qvcore::TransportRecord& blockStart, const Steinberg::Vst::ProcessContext& context,
                           size_t frames);
     void sizeOwnBuffers(Steinberg::int32 maxSamplesPerBlock);
     bool instrumentOutputsUsable(const Steinberg::Vst::ProcessData& data) const;

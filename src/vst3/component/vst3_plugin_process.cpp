@@ -27,6 +27,12 @@ constexpr int32 kLongestOwnBlock = 1 << 20;
 // The SDK's maximum block before a setup, also taken when a host announces none that is positive.
 constexpr int32 kUnannouncedBlock = 1024;
 
+// The musical position is taken only together with the bar it lies in.
+bool GivesMusicalPosition(const ProcessContext& context)
+{
+    return (context.state & ProcessContext::kProjectTimeMusicValid) && (context.state & ProcessContext::kBarPositionValid);
+}
+
 bool AliasesAnOutput(const ProcessData& data, const float* channel)
 {
     for (int32 bus = 0; bus < data.numOutputs; ++bus) {
@@ -100,7 +106,7 @@ void VST3Plugin::updateTransport(const ProcessContext& context)
     TransportRecord& record = transport();
     if (context.state & ProcessContext::kTempoValid)
         record.tempo = context.tempo;
-    if ((context.state & ProcessContext::kProjectTimeMusicValid) && (context.state & ProcessContext::kBarPositionValid)) {
+    if (GivesMusicalPosition(context)) {
         record.projectTimeQuarters = context.projectTimeMusic;
         record.barStartQuarters = context.barPositionMusic;
         record.musicalPositionWritten[0] = 1;
@@ -292,8 +298,9 @@ try {
     const TransportRecord blockStart = transport();
     for (size_t first = 0; first < samples; first += ownBlockLength_) {
         const size_t frames = std::min(ownBlockLength_, samples - first);
-        if (first > 0)
-            advanceTransport(blockStart, data.processContext, first);
+        // Without a process context the record holds no position of this block to move on.
+        if (first > 0 && data.processContext)
+            advanceTransport(blockStart, *data.processContext, first);
         processSlice(data, first, frames, first + frames == samples);
     }
     transport() = blockStart;  // the record holds what the host reported
@@ -303,15 +310,16 @@ try {
 }
 
 // A slice after the first starts later in the song by its offset in the block.
-void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const ProcessContext* context, size_t frames)
+void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const ProcessContext& context, size_t frames)
 {
     TransportRecord& record = transport();
     record.projectTimeSamples = blockStart.projectTimeSamples + static_cast<double>(frames);
-    const bool musical = context && (context->state & ProcessContext::kProjectTimeMusicValid) &&
-                         (context->state & ProcessContext::kTempoValid) && context->sampleRate > 0.0;
+    // A position the host did not give this block stays as it was.
+    const bool musical =
+        GivesMusicalPosition(context) && (context.state & ProcessContext::kTempoValid) && context.sampleRate > 0.0;
     if (musical)
         record.projectTimeQuarters =
-            blockStart.projectTimeQuarters + static_cast<double>(frames) * context->tempo / (60.0 * context->sampleRate);
+            blockStart.projectTimeQuarters + static_cast<double>(frames) * context.tempo / (60.0 * context.sampleRate);
 }
 
 void VST3Plugin::processSlice(ProcessData& data, size_t firstFrame, size_t frames, bool last)
