@@ -91,4 +91,3 @@ TEST(LiveObjects, OnlyAnObjectWithACountAboveZeroIsHandedOut)
 }
 
 }  // namespace
-
