@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -38,10 +39,12 @@ protected:
     std::string modulePath() const { return Util::ToUtf8((moduleFolder() + L"\\Demo Effect.vst3").c_str()); }
     std::wstring moduleInfoPath() const { return bundle() + L"\\Contents\\Resources\\moduleinfo.json"; }
 
-    QvprimeRun prime(const std::vector<std::wstring>& extra) const
+    QvprimeRun prime(const std::vector<std::wstring>& extra) const { return primeWith(Bin(L"demo_effect.dll"), extra); }
+
+    QvprimeRun primeWith(const std::wstring& core, const std::vector<std::wstring>& extra) const
     {
         std::vector<std::wstring> arguments{L"--module",     Bin(L"QvHook.vst3"),  L"--bundle",
-                                            bundle(),        L"--core",            Bin(L"demo_effect.dll"),
+                                            bundle(),        L"--core",            core,
                                             L"--short-name", Util::ToUtf16(shortName), L"--config",
                                             L"FixedChannelConfig:stereo"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -85,9 +88,24 @@ protected:
         return cids;
     }
 
+    // A file of the test's own: the built file copied to a path below the scratch folder.
+    std::wstring placeCopy(const wchar_t* built, const std::wstring& path) const
+    {
+        const std::filesystem::path target = folder.path() + path;
+        std::filesystem::create_directories(target.parent_path());
+        EXPECT_TRUE(CopyFileW(Bin(built).c_str(), target.c_str(), FALSE)) << GetLastError();
+        return target.wstring();
+    }
+
     ScratchFolder folder;
     std::string shortName = RegistrySandbox::UniqueName("PrimeBundle");
 };
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string("(no such file)");
+}
 
 TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
 {
@@ -106,9 +124,10 @@ TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
     EXPECT_EQ(info["Factory Info"]["Flags"]["Unicode"], true);
     EXPECT_EQ(info["Compatibility"], (Json::array({{{"New", kEffectComponentCid},
                                                    {"Old", Json::array({"0123456789ABCDEF0123456789ABCDEF"})}}})));
-    const std::string snapshot = std::string("Snapshots/") + kEffectComponentCid + "_snapshot.png";
+    // Relative to the bundle folder, as the SDK writes it.
+    const std::string snapshot = std::string("Contents/Resources/Snapshots/") + kEffectComponentCid + "_snapshot.png";
     EXPECT_EQ(info["Classes"][0]["Snapshots"], (Json::array({{{"Scale Factor", 1.0}, {"Path", snapshot}}})));
-    EXPECT_GT(std::filesystem::file_size(bundle() + L"\\Contents\\Resources\\" + Util::ToUtf16(snapshot)), 0u);
+    EXPECT_GT(std::filesystem::file_size(bundle() + L"\\" + Util::ToUtf16(snapshot)), 0u);
     // A bare core file name: the core belongs in the bundle beside the module.
     EXPECT_EQ(moduleFolderEntries(), (std::vector<std::wstring>{L"Demo Effect.vst3", L"demo_effect.dll"}));
 
@@ -153,6 +172,106 @@ TEST_F(QvprimeBundle, ACoreForAPathWithFoldersIsOnlyBorrowed)
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(Cids(moduleInfo()), (std::vector<std::string>{kEffectComponentCid, kEffectControllerCid}));
     EXPECT_EQ(moduleFolderEntries(), std::vector<std::wstring>{L"Demo Effect.vst3"});
+}
+
+// Where --core lies, below the scratch folder.
+const std::wstring kInTheBundle = L"Demo Effect.vst3\\Contents\\x86_64-win\\demo_effect.dll";
+const std::wstring kBesideTheBundle = L"demo_effect.dll";
+const std::wstring kElsewhere = L"cores\\build\\demo_effect.dll";
+// Stands for --core's own full path as --core-path.
+const std::wstring kTheCoreItself = L"<core>";
+
+struct CorePlacement {
+    const char* what;
+    std::wstring core;
+    std::optional<std::wstring> corePath;
+    std::vector<std::wstring> moduleFolderEntries;  // afterwards
+};
+
+// Whatever the "PATH" and wherever --core lies, the vendor's core is there afterwards as it was,
+// and the module info describes it.
+TEST_F(QvprimeBundle, NeverDeletesOrChangesTheCoreItWasGiven)
+{
+    const std::wstring bare = L"demo_effect.dll";
+    const std::wstring folders = L"C:\\qv-nowhere\\Demo\\demo_effect.dll";
+    const std::vector<std::wstring> moduleOnly{L"Demo Effect.vst3"};
+    const std::vector<std::wstring> moduleAndCore{L"Demo Effect.vst3", L"demo_effect.dll"};
+    const std::vector<CorePlacement> placements = {
+        {"in the bundle, bare file name", kInTheBundle, bare, moduleAndCore},
+        {"in the bundle, path with folders", kInTheBundle, folders, moduleAndCore},
+        {"in the bundle, registry", kInTheBundle, std::nullopt, moduleAndCore},
+        {"in the bundle, at the path", kInTheBundle, kTheCoreItself, moduleAndCore},
+        {"beside the bundle, bare file name", kBesideTheBundle, bare, moduleAndCore},
+        {"beside the bundle, path with folders", kBesideTheBundle, folders, moduleOnly},
+        {"beside the bundle, registry", kBesideTheBundle, std::nullopt, moduleOnly},
+        {"elsewhere, bare file name", kElsewhere, bare, moduleAndCore},
+        {"elsewhere, path with folders", kElsewhere, folders, moduleOnly},
+        {"elsewhere, registry", kElsewhere, std::nullopt, moduleOnly},
+        {"elsewhere, at the path", kElsewhere, kTheCoreItself, moduleOnly},
+    };
+    const std::string built = FileBytes(Bin(L"demo_effect.dll"));
+    for (const CorePlacement& placement : placements) {
+        SCOPED_TRACE(placement.what);
+        std::filesystem::remove_all(bundle());
+        const std::wstring core = placeCopy(L"demo_effect.dll", placement.core);
+        std::vector<std::wstring> extra;
+        if (placement.corePath)
+            extra = {L"--core-path", *placement.corePath == kTheCoreItself ? core : *placement.corePath};
+
+        const QvprimeRun run = primeWith(core, extra);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_TRUE(FileBytes(core) == built) << "the core given was changed or deleted";
+        EXPECT_EQ(Cids(moduleInfo()), (std::vector<std::string>{kEffectComponentCid, kEffectControllerCid}));
+        EXPECT_EQ(moduleFolderEntries(), placement.moduleFolderEntries);
+    }
+}
+
+// A file in the bundle that merely shares the core's name, where the module does not load its
+// core from, is no file of qvprime's.
+TEST_F(QvprimeBundle, LeavesAFileInTheBundleThatIsNotTheCore)
+{
+    const std::wstring other = placeCopy(L"demo_synth.dll", kInTheBundle);
+    const QvprimeRun run = prime({L"--core-path", L"C:\\qv-nowhere\\Demo\\demo_effect.dll"});
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_TRUE(FileBytes(other) == FileBytes(Bin(L"demo_synth.dll")));
+}
+
+struct StaleCore {
+    const char* what;
+    std::optional<std::wstring> stalePath;  // a file below the scratch folder, or the registry
+    std::wstring corePath;                  // "<core>": the stale file's own path; empty: none
+};
+
+// An older core where the module would look first (installed at its "PATH", in the bundle, named
+// by the registry) is not what the module info describes: the core given is. An installed file
+// stays as it was.
+TEST_F(QvprimeBundle, DescribesTheCoreGivenNotOneFoundWhereTheModuleLooks)
+{
+    const std::vector<StaleCore> cases = {
+        {"installed at the path", L"installed\\Demo\\demo_effect.dll", kTheCoreItself},
+        {"in the bundle under the bare file name", kInTheBundle, L"demo_effect.dll"},
+        {"named by the registry", std::nullopt, L""},
+    };
+    const std::string synth = FileBytes(Bin(L"demo_synth.dll"));
+    for (const StaleCore& stale : cases) {
+        SCOPED_TRACE(stale.what);
+        std::filesystem::remove_all(bundle());
+        RegistrySandbox sandbox("SOFTWARE\\Quorvel\\" + shortName);
+        std::vector<std::wstring> extra;
+        std::wstring staleFile;
+        if (stale.stalePath) {
+            staleFile = placeCopy(L"demo_synth.dll", *stale.stalePath);
+            extra = {L"--core-path", stale.corePath == kTheCoreItself ? staleFile : stale.corePath};
+        } else {
+            sandbox.setText(HKEY_CURRENT_USER, {}, "CorePath", Util::ToUtf8(Bin(L"demo_synth.dll").c_str()));
+        }
+
+        const QvprimeRun run = primeWith(placeCopy(L"demo_effect.dll", kElsewhere), extra);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(Cids(moduleInfo()), (std::vector<std::string>{kEffectComponentCid, kEffectControllerCid}));
+        if (stale.corePath == kTheCoreItself)
+            EXPECT_TRUE(FileBytes(staleFile) == synth) << "the installed core was changed";
+    }
 }
 
 struct EarlierValue {
