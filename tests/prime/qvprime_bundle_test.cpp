@@ -274,6 +274,34 @@ TEST_F(QvprimeBundle, DescribesTheCoreGivenNotOneFoundWhereTheModuleLooks)
     }
 }
 
+struct ForeignText {
+    const char* fault;
+    std::string message;
+};
+
+// Module info is UTF-8: a core's text that is not is named, with the field to change, and the
+// bundle is not written at all.
+TEST_F(QvprimeBundle, RefusesACoreTextThatIsNotUtf8AndWritesNothing)
+{
+    const std::vector<ForeignText> cases = {
+        {"latin1-vendor", "error: " + Util::ToUtf8(bundle().c_str()) +
+                              ": the core's vendor name is not UTF-8: \"M\\xFCller Audio\" (module info "
+                              "\"Factory Info\" \"Vendor\")"},
+        {"latin1-name", "the core's plug-in name is not UTF-8: \"Broken G\\xE4in\" (module info class 0 \"Name\")"},
+    };
+    for (const ForeignText& text : cases) {
+        SCOPED_TRACE(text.fault);
+        const QvprimeRun run = RunQvprime(
+            {L"--module", Bin(L"QvHook.vst3"), L"--bundle", bundle(), L"--core", Bin(L"broken_core.dll"),
+             L"--short-name", Util::ToUtf16(shortName), L"--core-path", L"broken_core.dll", L"--config",
+             L"FixedChannelConfig:stereo|CoreConfig:fault=" + Util::ToUtf16(text.fault)},
+            folder.path());
+        EXPECT_EQ(run.exitCode, 1u) << run.err;
+        EXPECT_NE(run.err.find(text.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(bundle()));
+    }
+}
+
 struct EarlierValue {
     const char* what;
     const char* corePath;  // null: no key at all before
