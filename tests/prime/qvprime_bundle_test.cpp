@@ -164,6 +164,74 @@ TEST_F(QvprimeBundle, ScanReportsAModuleInfoThatDisagrees)
         << unreadable.out;
 }
 
+// Module info in the style of the SDK's own writer: a comma after every member and item, and the
+// keys it leaves out when they are empty left out.
+std::string SdkStyle(const Json& value, const std::string& indent = "")
+{
+    const std::string inner = indent + "  ";
+    if (value.is_object()) {
+        std::string text = "{\n";
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            const bool leftOutWhenEmpty =
+                item.key() == "Compatibility" || item.key() == "Sub Categories" || item.key() == "Snapshots";
+            if (!(leftOutWhenEmpty && item->empty()))
+                text += inner + Json(item.key()).dump() + ": " + SdkStyle(*item, inner) + ",\n";
+        }
+        return text + indent + "}";
+    }
+    if (value.is_array()) {
+        std::string text = "[\n";
+        for (const Json& item : value)
+            text += inner + SdkStyle(item, inner) + ",\n";
+        return text + indent + "]";
+    }
+    return value.dump();
+}
+
+TEST_F(QvprimeBundle, ScanReadsModuleInfoAsTheSdksToolWritesIt)
+{
+    ASSERT_EQ(prime({L"--core-path", L"demo_effect.dll"}).exitCode, 0u);
+    const Json written = moduleInfo();
+    const std::string sdkStyle = SdkStyle(written);
+    ASSERT_EQ(sdkStyle.find("\"Compatibility\""), std::string::npos);
+    std::ofstream(moduleInfoPath().c_str()) << sdkStyle;
+    const Scan agreeing = scan();
+    EXPECT_EQ(agreeing.exitCode, 0) << agreeing.out;
+    EXPECT_NE(agreeing.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << agreeing.out;
+
+    Json changed = written;
+    changed["Classes"][1]["Version"] = "0.9";
+    std::ofstream(moduleInfoPath().c_str()) << SdkStyle(changed);
+    const Scan disagreeing = scan();
+    EXPECT_EQ(disagreeing.exitCode, 1);
+    EXPECT_NE(disagreeing.out.find(std::string("    class ") + kEffectControllerCid + " \"Version\": module info says \"0.9\""),
+              std::string::npos)
+        << disagreeing.out;
+}
+
+// Module info that an earlier qvprime wrote: class vendors left empty for the factory's, snapshots
+// named relative to Contents\Resources.
+TEST_F(QvprimeBundle, ScanReadsModuleInfoOfTheEarlierForm)
+{
+    ASSERT_EQ(prime({L"--core-path", L"demo_effect.dll", L"--snapshot"}).exitCode, 0u);
+    Json info = moduleInfo();
+    for (Json& item : info["Classes"])
+        item["Vendor"] = "";
+    const std::string snapshot = std::string("Snapshots/") + kEffectComponentCid + "_snapshot.png";
+    info["Classes"][0]["Snapshots"][0]["Path"] = snapshot;
+    writeModuleInfo(info);
+    const Scan earlier = scan();
+    EXPECT_EQ(earlier.exitCode, 0) << earlier.out;
+    EXPECT_NE(earlier.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << earlier.out;
+
+    info["Classes"][0]["Snapshots"][0]["Path"] = "Resources/" + snapshot;
+    writeModuleInfo(info);
+    const Scan missing = scan();
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("snapshot \"Resources/" + snapshot + "\" is missing from the bundle"), std::string::npos)
+        << missing.out;
+}
+
 // The module looks for a core named with folders there first, then beside itself: the copy made
 // beside it for the module info is gone afterwards.
 TEST_F(QvprimeBundle, ACoreForAPathWithFoldersIsOnlyBorrowed)
