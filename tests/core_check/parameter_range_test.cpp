@@ -11,6 +11,7 @@
 
 #include "parameter_check.h"
 
+using namespace qvcore;
 using namespace HostTool;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "qvcore/text_field.h"
 #include "util/utf.h"
 
+using namespace qvcore;
 using namespace HostTool;
 using Steinberg::IPluginFactory;
 
