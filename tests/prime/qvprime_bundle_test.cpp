@@ -136,6 +136,34 @@ TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
     EXPECT_NE(scanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << scanned.out;
 }
 
+struct Contacts {
+    const char* what;
+    std::vector<std::wstring> options;
+    const char* url;
+    const char* email;
+};
+
+// The factory's contacts are the product's, in the module info as the module reports them.
+TEST_F(QvprimeBundle, ModuleInfoNamesTheContactsGivenOrNone)
+{
+    const Contacts cases[] = {
+        {"none given", {}, "", ""},
+        {"both given", {L"--url", L"https://demo.example/effect", L"--email", L"help@demo.example"},
+         "https://demo.example/effect", "mailto:help@demo.example"},
+    };
+    for (const Contacts& contacts : cases) {
+        SCOPED_TRACE(contacts.what);
+        std::vector<std::wstring> extra{L"--core-path", L"demo_effect.dll"};
+        extra.insert(extra.end(), contacts.options.begin(), contacts.options.end());
+        ASSERT_EQ(prime(extra).exitCode, 0u);
+        const Json info = moduleInfo();
+        EXPECT_EQ(info["Factory Info"]["URL"], contacts.url);
+        EXPECT_EQ(info["Factory Info"]["E-Mail"], contacts.email);
+        const Scan scanned = scan();
+        EXPECT_NE(scanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << scanned.out;
+    }
+}
+
 TEST_F(QvprimeBundle, ScanReportsAModuleInfoThatDisagrees)
 {
     ASSERT_EQ(prime({L"--core-path", L"demo_effect.dll"}).exitCode, 0u);
