@@ -73,12 +73,18 @@ TEST(ModuleInfoJson, WritesTheKeysHostsRead)
     EXPECT_EQ(component["Snapshots"],
               (Json::array({{{"Scale Factor", 1.0},
                              {"Path", "Contents/Resources/Snapshots/56535401020304414243000000000000_snapshot.png"}}})));
-    EXPECT_EQ(written["Classes"][1]["Snapshots"], Json::array());
 }
 
-TEST(ModuleInfoJson, WithoutReplacedClassesCompatibilityIsAnEmptyList)
+// As the SDK's tool writes it: a list that would be empty is left out.
+TEST(ModuleInfoJson, LeavesOutEmptyListsAsTheSdksToolDoes)
 {
-    EXPECT_EQ(Json::parse(ModuleInfoJson(SampleInfo()))["Compatibility"], Json::array());
+    ModuleInfo info = SampleInfo();
+    info.classes[1].subCategories.clear();
+    const Json written = Json::parse(ModuleInfoJson(info));
+    EXPECT_EQ(Keys(written), (std::vector<std::string>{"Name", "Version", "Factory Info", "Classes"}));
+    EXPECT_EQ(Keys(written["Classes"][1]),
+              (std::vector<std::string>{"CID", "Category", "Name", "Vendor", "Version", "SDKVersion", "Class Flags",
+                                        "Cardinality"}));
 }
 
 TEST(ModuleInfoJson, ReadsBackWhatItWrites)

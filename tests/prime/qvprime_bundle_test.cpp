@@ -1,6 +1,6 @@
 // qvprime --bundle on a real core: the module info it writes is what the module says when a host
-// loads it, qvhost scan agrees with it and reports a module info that disagrees, and the core is
-// put where the module finds it only for as long as the module info takes.
+// loads it with the core given, qvhost scan agrees with it and reports a module info that
+// disagrees, and no file qvprime did not write is changed or deleted.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -260,9 +260,8 @@ TEST_F(QvprimeBundle, ScanReadsModuleInfoOfTheEarlierForm)
         << missing.out;
 }
 
-// The module looks for a core named with folders there first, then beside itself: the copy made
-// beside it for the module info is gone afterwards.
-TEST_F(QvprimeBundle, ACoreForAPathWithFoldersIsOnlyBorrowed)
+// A core named with folders is installed there, not in the bundle.
+TEST_F(QvprimeBundle, ACoreForAPathWithFoldersStaysOutOfTheBundle)
 {
     const QvprimeRun run = prime({L"--core-path", L"C:\\qv-nowhere\\Demo\\demo_effect.dll"});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
@@ -403,9 +402,9 @@ struct EarlierValue {
     const char* corePath;  // null: no key at all before
 };
 
-// Without a "PATH" resource the module reads CorePath below the current user: it is set for the
-// module info and put back as it was.
-TEST_F(QvprimeBundle, ARegistryCorePathIsOnlyBorrowed)
+// Without a "PATH" resource the module reads CorePath below the current user: priming neither
+// creates nor changes it.
+TEST_F(QvprimeBundle, ARegistryCorePathIsLeftAsItWas)
 {
     for (const EarlierValue& earlier : {EarlierValue{"no key before", nullptr},
                                         EarlierValue{"an installed product's value", "C:\\Installed\\core.dll"}}) {

@@ -23,18 +23,18 @@ Json SnapshotsJson(const std::vector<ModuleInfoSnapshot>& snapshots)
     return list;
 }
 
+// The SDK's tool leaves out a list that would be empty, and its reader takes it as empty.
 Json ClassJson(const ModuleInfoClass& info)
 {
-    return {{"CID", info.cid},
-            {"Category", info.category},
-            {"Name", info.name},
-            {"Vendor", info.vendor},
-            {"Version", info.version},
-            {"SDKVersion", info.sdkVersion},
-            {"Sub Categories", info.subCategories},
-            {"Class Flags", info.classFlags},
-            {"Cardinality", info.cardinality},
-            {"Snapshots", SnapshotsJson(info.snapshots)}};
+    Json item = {{"CID", info.cid},         {"Category", info.category},     {"Name", info.name},
+                 {"Vendor", info.vendor},   {"Version", info.version},       {"SDKVersion", info.sdkVersion}};
+    if (!info.subCategories.empty())
+        item["Sub Categories"] = info.subCategories;
+    item["Class Flags"] = info.classFlags;
+    item["Cardinality"] = info.cardinality;
+    if (!info.snapshots.empty())
+        item["Snapshots"] = SnapshotsJson(info.snapshots);
+    return item;
 }
 
 // Reads one value after another and keeps the first problem, named by where it was found. As in
@@ -213,7 +213,7 @@ std::string ModuleInfoJson(const ModuleInfo& info)
     Json classes = Json::array();
     for (const ModuleInfoClass& item : info.classes)
         classes.push_back(ClassJson(item));
-    const Json top = {
+    Json top = {
         {"Name", info.name},
         {"Version", info.version},
         {"Factory Info",
@@ -223,9 +223,10 @@ std::string ModuleInfoJson(const ModuleInfo& info)
           {"Flags",
            {{"Unicode", info.factory.unicode},
             {"Classes Discardable", info.factory.classesDiscardable},
-            {"Component Non Discardable", info.factory.componentNonDiscardable}}}}},
-        {"Compatibility", compatibility},
-        {"Classes", classes}};
+            {"Component Non Discardable", info.factory.componentNonDiscardable}}}}}};
+    if (!compatibility.empty())
+        top["Compatibility"] = compatibility;
+    top["Classes"] = classes;
     return top.dump(2) + "\n";
 }
 
