@@ -29,6 +29,8 @@ constexpr NamedFault kFaults[] = {
     {"state-overrun", Fault::StateOverrun},
     {"state-short-write", Fault::StateShortWrite},
     {"negative-latency", Fault::NegativeLatency},
+    {"latin1-vendor", Fault::Latin1Vendor},
+    {"latin1-name", Fault::Latin1Name},
 };
 
 }  // namespace
