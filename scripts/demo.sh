@@ -179,23 +179,21 @@ done
 
 step "Uninstalling silently (/S)"
 uninstall() {  # name: runs the uninstaller that the product's uninstall entry names and waits for it
-  local command uninstaller folder words
+  local command uninstaller folder words copy="$out/uninstaller-copy.exe"
   command=$("$QV_WINE" reg query "$uninstall_keys\\Quorvel $1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
     awk '/UninstallString/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
   uninstaller=${command//\"/}
   [ -n "$uninstaller" ] || return 1
   folder=${uninstaller%\\*}
-  printf '   %s /S _?=%s\n' "$uninstaller" "$folder"
-  # With _?= (last, unquoted) the uninstaller runs in place and returns when it is done. Wine's
-  # launcher would quote one argument with spaces, so its words go separately.
+  printf '   %s (a copy of it) /S _?=%s\n' "$uninstaller" "$folder"
+  # With _?= (last, unquoted) it returns when it is done; run from a copy, as NSIS itself does, it
+  # can delete its own file. Wine's launcher would quote one argument with spaces, so the words of
+  # _?= go separately.
+  local file="$drive_c/${uninstaller#C:\\}"
+  cp "${file//\\//}" "$copy" || return 1
   read -ra words <<<"_?=$folder"
-  run "$uninstaller" /S "${words[@]}" >>"$log" 2>&1 || return 1
-  # Run in place it cannot delete its own file: that and the folders it leaves empty go after it.
-  local file="$drive_c/${uninstaller#C:\\}" dir
-  file=${file//\\//}
-  rm -f "$file"
-  dir=$(dirname "$file")
-  rmdir "$dir" 2>/dev/null && rmdir "$(dirname "$dir")" 2>/dev/null || true
+  run "$(windows_path "$copy")" /S "${words[@]}" >>"$log" 2>&1 || return 1
+  rm -f "$copy"
   ! registry_has "$uninstall_keys\\Quorvel $1"
 }
 for name in "Demo Effect" "Demo Synth"; do
