@@ -84,19 +84,23 @@ TEST_F(SurroundProcess, AHostExceptionDuringTheCoresCallStopsThereAndKeepsTheHos
 }
 
 // Only a mono input feeds every channel; a narrower input of more channels leaves the rest
-// silent, never copies of its last channel.
+// silent, never copies of its last channel. An input channel the host passed without a buffer
+// gives silence too, never the output's stale samples.
 TEST_F(SurroundProcess, ANarrowerInputFeedsTheChannelsItHas)
 {
     struct Case {
         const char* what;
         int32 inputChannels;
         std::vector<int32> sourceOf;  // per output channel: the input channel copied, -1 silent
+        int32 inputWithoutBuffer = -1;
     };
     const Case cases[] = {
         {"mono", 1, {0, 0, 0, 0, 0, 0, 0}},
         {"stereo", 2, {0, 1, -1, -1, -1, -1, -1}},
         {"five channels", 5, {0, 1, 2, 3, 4, -1, -1}},
         {"all seven", kChannels, {0, 1, 2, 3, 4, 5, 6}},
+        {"all seven, the third without a buffer", kChannels, {0, 1, -1, 3, 4, 5, 6}, 2},
+        {"mono without a buffer", 1, {-1, -1, -1, -1, -1, -1, -1}, 0},
     };
     constexpr int32 kSamples = 8;
     for (const Case& c : cases) {
@@ -106,6 +110,8 @@ TEST_F(SurroundProcess, ANarrowerInputFeedsTheChannelsItHas)
         block.addOutput(kChannels);
         for (int32 channel = 0; channel < kChannels; ++channel)
             std::fill_n(block.output(0, static_cast<size_t>(channel)), kSamples, 5.0f);  // stale samples
+        if (c.inputWithoutBuffer >= 0)
+            block.inputPointers(0)[c.inputWithoutBuffer] = nullptr;
 
         ASSERT_EQ(component_->process(block.data()), kResultOk);
 

@@ -259,8 +259,11 @@ void VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t firstFrame, s
             Util::ZeroFloats(frames, to);
             continue;
         }
+        // An input channel without a buffer is silence, not the output's previous samples.
         const float* from = input.channelBuffers32[input.numChannels == 1 ? 0 : c];
-        if (from && from + firstFrame != to)
+        if (!from)
+            Util::ZeroFloats(frames, to);
+        else if (from + firstFrame != to)
             Util::CopyFloats(frames, from + firstFrame, to);
     }
 }
