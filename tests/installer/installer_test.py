@@ -255,6 +255,20 @@ class InstallerTest(unittest.TestCase):
         self.uninstall(entry)
         self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Beside"]), before)
 
+    def test_a_core_path_into_the_bundle_leaves_with_it(self):
+        # The same folders reached through the core's full path and through the bundle's own.
+        name = f"Qv Inst{RUN} Inside"
+        core = f"C:\\Program Files\\Common Files\\VST3\\{name}.vst3\\Contents\\x86_64-win\\Cores\\demo_effect.dll"
+        bundle = self.prime(name, "demo_effect.dll", core_path=core)
+        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
+        entry = "Quorvel " + name
+        before = self.snapshot([entry])
+
+        self.install(installer)
+        self.assertInstalled(core)
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry]), before)
+
     def test_two_different_files_for_one_place_are_refused(self):
         bundle = self.prime(f"Qv Inst{RUN} Twice", "demo_effect.dll")
         for folder, content in (("a", b"one"), ("b", b"other")):

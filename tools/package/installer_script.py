@@ -24,7 +24,7 @@ REGISTRY_KEY = "SOFTWARE\\Quorvel\\"
 # How many of the kit's products use each file and folder they made.
 SHARED_FILES_KEY = REGISTRY_KEY + "Shared Files"
 SHARED_FOLDERS_KEY = REGISTRY_KEY + "Shared Folders"
-# Per product, the paths it counted: 0 for a file, the path's depth for a folder.
+# Per product, the paths it counted: 0 for a file, the folder's depth on the machine for a folder.
 INSTALLED_KEY = REGISTRY_KEY + "Installed"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 
@@ -78,8 +78,27 @@ def count_folder(index, folder, marks):
             'folder_count_%d:' % index,
             '  IntOp $0 $0 + 1',
             '  WriteRegDWORD HKLM "%s" "%s" $0' % (SHARED_FOLDERS_KEY, folder),
-            '  WriteRegDWORD HKLM "%s" "%s" %d' % (marks, folder, depth(folder)),
+            '  StrCpy $R0 "%s"' % folder,
+            '  Call FolderDepth',
+            '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
             'folder_counted_%d:' % index]
+
+
+# The depth of the folder in $R0 as the machine names it, in $R1: the uninstaller removes deeper
+# folders first, and a folder reached through a folder variable and the same folder reached
+# through a drive path must compare alike.
+FOLDER_DEPTH = ['Function FolderDepth',
+                '  StrCpy $R1 1',
+                '  StrCpy $R2 0',
+                'folder_depth_next:',
+                '  StrCpy $R3 $R0 1 $R2',
+                '  StrCmp $R3 "" folder_depth_done',
+                '  IntOp $R2 $R2 + 1',
+                '  StrCmp $R3 "\\" 0 folder_depth_next',
+                '  IntOp $R1 $R1 + 1',
+                '  Goto folder_depth_next',
+                'folder_depth_done:',
+                'FunctionEnd']
 
 
 def release_marked(marks):
@@ -300,6 +319,8 @@ def build(args, staging):
           'Name "%s"' % literal(name), 'OutFile "%s"' % args.out_file,
           'InstallDir "%s"' % installed_bundle, "ShowInstDetails show", "ShowUninstDetails show",
           "Page instfiles", "UninstPage instfiles", "")
+    s.add(*FOLDER_DEPTH)
+    s.add("")
     s.add('Section "Install"', "  SetRegView 64")
     installed_paths = [folder + "\\" + file_name for folder, file_name, _ in targets] + [uninstaller]
     for index, path in enumerate(installed_paths):
