@@ -28,6 +28,10 @@ constexpr NamedFault kFaults[] = {
     {"state-not-restored", Fault::StateNotRestored},
     {"state-overrun", Fault::StateOverrun},
     {"negative-latency", Fault::NegativeLatency},
+    {"no-controller", Fault::NoController},
+    {"editor-without-controller", Fault::EditorWithoutController},
+    {"editor-of-no-size", Fault::EditorOfNoSize},
+    {"takes-newer-state", Fault::TakesNewerState},
 };
 
 }  // namespace

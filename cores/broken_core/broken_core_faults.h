@@ -23,6 +23,10 @@ enum class Fault {
     StateNotRestored,       // accepts a state and ignores it
     StateOverrun,           // writes more state bytes than it reported
     NegativeLatency,
+    NoController,             // parameters hosts cannot see without an edit controller
+    EditorWithoutController,  // an editor, no parameters, no edit controller
+    EditorOfNoSize,           // an editor described 0 x 0
+    TakesNewerState,          // loads a state of a layout version it does not know
 };
 
 // The fault named by a "fault=<name>" core configuration; None for anything else.

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr DemoCoreIdentity kEffectIdentity{"Demo Effect", kEffectStateMagic, kEffectStateLayoutId};
+constexpr DemoCoreIdentity kEffectIdentity{"Demo Effect", kEffectStateMagic, kEffectStateLayoutId,
+                                                kEffectStateLayoutVersion};
 // Share of the way to a new Tone setting the filter moves each block.
 constexpr float kToneGlide = 0.5f;
 
