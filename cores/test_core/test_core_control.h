@@ -57,6 +57,7 @@ struct TestCoreBlock {
     int32_t auxChannels[kMaxProcessBuses];
     float* aux[kMaxProcessBuses][2];  // the first two channels of each auxiliary input
     float auxFirst[kMaxProcessBuses][2];
+    TransportRecord transport;  // a copy; zero when the record pointed to none
 };
 
 struct TestCoreControl {

@@ -133,6 +133,9 @@ int RunScan(const CommandLine& command, Console console)
     const PluginInstance& instance = **plugin.value;
     console.out << "audio component: \"" << instance.name() << "\"\n";
     console.out << "edit controller: " << (instance.controller() ? "yes" : "none") << "\n";
+    if (!instance.controller())
+        console.err << "warning: no edit controller: hosts show no parameters and no editor (the core's description "
+                       "makes one with SeparateController)\n";
     PrintBuses(instance.component(), instance.processor(), console.out);
     PrintTiming(instance, console.out);
     PrintParameters(ParameterCatalog(instance.controller()), console.out);
