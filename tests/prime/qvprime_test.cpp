@@ -175,6 +175,8 @@ std::vector<BadInput> BadInputs()
          "error: options --core, --snapshot and --replaces belong to --bundle"},
         {"snapshot without bundle", {L"--short-name", L"A", L"--snapshot"},
          "error: options --core, --snapshot and --replaces belong to --bundle"},
+        {"force without bundle", {L"--short-name", L"A", L"--force"},
+         "error: option --force belongs to --bundle: only there is the core checked"},
         {"snapshot twice",
          {L"--module", HookModule(), L"--bundle", L"OUT", L"--core", L"c.dll", L"--short-name", L"A", L"--snapshot",
           L"--snapshot"},

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 
 #include "bundle_layout.h"
+#include "commands.h"
 #include "core_library.h"
 #include "core_for_describing.h"
 #include "editor_session.h"
 #include "factory_module_info.h"
 #include "file_bytes.h"
+#include "hook/hook_config.h"
 #include "module_info_json.h"
 #include "plugin_instance.h"
 #include "plugin_module.h"
@@ -41,6 +44,35 @@ std::string CheckCoreFile(const std::string& core)
 {
     Parsed<std::unique_ptr<CoreLibrary>> loaded = CoreLibrary::Load(core);
     return loaded.ok() ? std::string() : loaded.error;
+}
+
+// A core that fails check-core would reach hosts with the fault a vendor could have been told of;
+// --force lets it through, the failures still listed.
+std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
+{
+    const BundleOptions& bundle = *options.bundle;
+    const std::optional<std::string> coreConfig = ExtractCoreConfig(options.config.value_or(std::string())).value;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int failed = RunHost(
+        {"check-core", bundle.core, "--config", coreConfig.value_or(std::string()), "--short-name", options.shortName},
+        {out, err});
+    std::istringstream report(out.str());
+    for (std::string line; std::getline(report, line);)
+        if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)
+            result.lines.push_back("check-core: " + line);
+    if (failed == 0) {
+        result.lines.push_back("check-core: the core passed");
+        return {};
+    }
+    if (bundle.force) {
+        result.lines.push_back("check-core: the core failed, primed all the same (--force)");
+        return {};
+    }
+    std::string reasons;
+    for (const std::string& line : result.lines)
+        reasons += "\n  " + line;
+    return "the core fails qvhost check-core; mend it, or give --force to prime it all the same:" + reasons;
 }
 
 ModuleInfoClass* ComponentClass(ModuleInfo& info)
@@ -113,6 +145,9 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
     const BundleLayout layout = LayoutOfBundle(bundle.folder);
     if (std::string error = CheckCoreFile(bundle.core); !error.empty())
         return Failure(error);
+    BundleResult result;
+    if (std::string error = CheckCoreContract(options, result); !error.empty())
+        return Failure(error);
     for (const std::string& folder : {layout.moduleFolder, layout.resourcesFolder})
         if (std::string error = CreateFolder(folder); !error.empty())
             return Failure(error);
@@ -120,7 +155,6 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
         !error.empty())
         return Failure(layout.modulePath + ": " + error);
 
-    BundleResult result;
     Parsed<ModuleInfo> info = Parsed<ModuleInfo>::Failure("");
     {
         PlacedCore placed = PlaceCoreForDescribing(options, layout.moduleFolder);
