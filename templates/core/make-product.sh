@@ -9,8 +9,8 @@ build=$(cd "${1:-$here/build}" && pwd)
 # The product: change these with the description in src/description.cpp.
 name="My Tremolo"           # bundle, installer and uninstaller name
 short_name="MyTremolo"      # the module's SHORTNAME resource
-core_dll="my_tremolo.dll"
-core_path='C:\Program Files\My Company\My Tremolo\my_tremolo.dll'  # where the installer puts the core
+core_dll="my_tremolo.dll"   # the library CMakeLists.txt builds
+core_path="C:\\Program Files\\My Company\\$name\\$core_dll"  # where the installer puts the core
 hook_config="FixedChannelConfig:stereo"  # add |CoreConfig:<text> to hand the core a text of its own
 
 source "$build/qvcore-tools.sh"  # written by cmake: where the package's tools are
