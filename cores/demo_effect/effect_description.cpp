@@ -5,6 +5,8 @@
 #include "qvcore/product_version.h"
 #include "qvcore/subcategory_mask.h"
 
+using namespace qvcore;
+
 void DescribeEffect(CoreDescription& description)
 {
     description.setText(DescriptionField::VendorName, "Quorvel");

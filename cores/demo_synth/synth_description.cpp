@@ -5,6 +5,8 @@
 #include "qvcore/subcategory_mask.h"
 #include "synth_parameters.h"
 
+using namespace qvcore;
+
 void DescribeSynth(CoreDescription& description)
 {
     description.setText(DescriptionField::VendorName, "Quorvel");

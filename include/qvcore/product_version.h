@@ -4,6 +4,8 @@
 // older layout identifiers a saved state may carry.
 #include <cstdint>
 
+namespace qvcore {
+
 struct ProductVersionParts {
     uint32_t major;
     uint32_t minor;
@@ -24,3 +26,5 @@ constexpr ProductVersionParts SplitProductVersion(uint32_t number)
         return {(number / 1000) % 10, (number / 100) % 10, (number / 10) % 10};
     return {(number / 10000) % 100, (number / 100) % 100, number % 100};
 }
+
+}  // namespace qvcore

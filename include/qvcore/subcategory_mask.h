@@ -4,6 +4,8 @@
 // "Fx|Dynamics|Mastering". An instrument is "Instrument" whatever its mask.
 #include <cstdint>
 
+namespace qvcore {
+
 namespace SubcategoryBit {
 inline constexpr uint32_t Analyzer = 0x1;
 inline constexpr uint32_t Delay = 0x2;
@@ -41,3 +43,5 @@ inline constexpr NamedSubcategory kSubcategoryNames[] = {
     {SubcategoryBit::Surround, "Surround"},       {SubcategoryBit::Instrument, "Instrument"},
     {SubcategoryBit::Vocals, "Vocals"},           {SubcategoryBit::Spatial, "Spatial"},
 };
+
+}  // namespace qvcore

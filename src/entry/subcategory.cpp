@@ -2,6 +2,8 @@
 
 #include "qvcore/subcategory_mask.h"
 
+using namespace qvcore;
+
 std::string SubcategoryText(uint32_t mask, bool instrument)
 {
     if (instrument)

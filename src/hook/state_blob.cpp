@@ -2,6 +2,8 @@
 
 #include "qvcore/product_version.h"
 
+using namespace qvcore;
+
 bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutId)
 {
     const std::string_view marker = description.legacyStateText();

@@ -11,13 +11,13 @@ namespace HostTool {
 
 // The layouts a description offers, in the order the component tries them; for an instrument
 // only its stereo and mono outputs.
-std::vector<OfferedLayout> OfferedLayouts(const CoreDescription& description);
+std::vector<qvcore::OfferedLayout> OfferedLayouts(const qvcore::CoreDescription& description);
 
 // Every fault found, each a short sentence; empty when the description is well formed.
-std::vector<std::string> DescriptionProblems(const CoreDescription& description);
+std::vector<std::string> DescriptionProblems(const qvcore::CoreDescription& description);
 
 // What hosts could not reach without an edit controller: the parameters and the editor, each
 // with the field to set; empty when nothing is missing.
-std::vector<std::string> ControllerProblems(const CoreDescription& description, int32_t parameterCount);
+std::vector<std::string> ControllerProblems(const qvcore::CoreDescription& description, int32_t parameterCount);
 
 }  // namespace HostTool

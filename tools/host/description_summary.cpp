@@ -5,6 +5,8 @@
 #include "description_check.h"
 #include "qvcore/product_version.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 namespace {
 

@@ -9,6 +9,6 @@
 
 namespace HostTool {
 
-std::vector<std::string> DescriptionSummary(const CoreDescription& description, int32_t parameterCount);
+std::vector<std::string> DescriptionSummary(const qvcore::CoreDescription& description, int32_t parameterCount);
 
 }  // namespace HostTool

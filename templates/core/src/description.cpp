@@ -4,6 +4,8 @@
 #include "qvcore/product_version.h"
 #include "qvcore/subcategory_mask.h"
 
+using namespace qvcore;
+
 void DescribeProduct(CoreDescription& description)
 {
     description.setText(DescriptionField::VendorName, "My Company");

@@ -5,4 +5,4 @@
 inline constexpr uint32_t kStateLayoutId = 0x4D795472;  // 'MyTr'
 inline constexpr uint32_t kStateLayoutVersion = 1;
 
-void DescribeProduct(CoreDescription& description);
+void DescribeProduct(qvcore::CoreDescription& description);

@@ -3,6 +3,8 @@
 #include "qvcore/kit/core_dispatch.h"
 #include "tremolo.h"
 
+using namespace qvcore;
+
 namespace {
 
 const CoreProduct kProduct{

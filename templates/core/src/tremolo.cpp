@@ -6,6 +6,8 @@
 
 #include "qvcore/channel_count.h"
 
+using namespace qvcore;
+
 namespace {
 
 enum Parameter : int32_t { kDepth, kRate };

@@ -6,16 +6,16 @@
 #include "qvcore/kit/core_instance.h"
 #include "qvcore/kit/parameter_definition.h"
 
-class Tremolo final : public CoreInstance {
+class Tremolo final : public qvcore::CoreInstance {
 public:
-    explicit Tremolo(const OpenInstanceRecord& open);
+    explicit Tremolo(const qvcore::OpenInstanceRecord& open);
 
 private:
     int32_t parameterCount() const override;
-    void describeParameter(int32_t index, ParameterDescription& out) const override;
+    void describeParameter(int32_t index, qvcore::ParameterDescription& out) const override;
     bool parameterValue(int32_t index, float& plain) const override;
     bool setParameterValue(int32_t index, float plain) override;
-    int32_t process(const ProcessRecord& block) override;
+    int32_t process(const qvcore::ProcessRecord& block) override;
     bool saveState(std::vector<uint8_t>& payload) const override;
     bool loadState(const uint8_t* payload, size_t size, int32_t layoutVersion) override;
 
