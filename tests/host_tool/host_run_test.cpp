@@ -163,6 +163,34 @@ TEST_F(HostRun, ScanWarnsOfAProductWithoutEditController)
     }
 }
 
+// Hosts get a default outside the range clamped to its end; the scan must say the core's is wrong.
+TEST_F(HostRun, ScanWarnsOfADefaultOutsideTheRange)
+{
+    const struct {
+        float defaultValue;
+        const char* warning;  // null: none
+    } cases[] = {
+        {-24.0f, nullptr},
+        {30.0f, "warning: the core's parameter 0 \"Gain\": default 30 is outside -24 .. 24"},
+        {-25.0f, "warning: the core's parameter 0 \"Gain\": default -25 is outside -24 .. 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultValue);
+        ParameterDescription gain{};
+        std::strcpy(gain.name, "Gain");
+        gain.minimum = -24.0f;
+        gain.maximum = 24.0f;
+        gain.defaultValue = c.defaultValue;
+        core.control().setParameters(&gain, 1);
+        const ToolRun run = RunTool({"scan", module()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (c.warning)
+            EXPECT_TRUE(Contains(run.err, c.warning)) << run.err;
+        else
+            EXPECT_FALSE(Contains(run.err, "warning:")) << run.err;
+    }
+}
+
 TEST_F(HostRun, RenderPassesTheInputThroughInBlocksAndWritesTheChosenFormat)
 {
     const AudioData input = StereoRamp(1234);  // not a whole number of blocks
