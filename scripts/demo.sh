@@ -208,7 +208,8 @@ registry_has 'HKLM\SOFTWARE\Quorvel' && ok=no || ok=ok; check "no registry key H
 
 # ---- what a vendor does with the installed package alone, in a folder of its own
 step "A vendor's product: the core template built against the installed qvcore package"
-vendor=$(mktemp -d)
+# A quote, a space and a '$' in the folder: the package, the build and the scripts take any name.
+vendor=$(mktemp -d "${TMPDIR:-/tmp}/qv vendor's \$folder.XXXXXX")
 cmake --install "$build" --prefix "$vendor/qvcore" >>"$log" 2>&1 && ok=ok || ok=no
 check "cmake --install: the qvcore package in a folder outside the tree" $ok
 cp -r "$vendor/qvcore/share/qvcore/templates/core" "$vendor/my-tremolo"
@@ -218,6 +219,14 @@ check "the template's core built with one cmake line" $ok
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && [ -f "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" ] \
   && ok=ok || ok=no
 check "checked, primed and packaged by make-product.sh" $ok
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
+check "made again over the bundle of the first run" $ok
+foreign="$vendor/my-tremolo/build/My Tremolo.vst3/Contents/notes.txt"
+echo "a file of the vendor's" >"$foreign"
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=no || ok=ok
+[ -f "$foreign" ] || ok=no
+check "stops at a file in the bundle it did not make, and keeps it" $ok
+rm -f "$foreign"
 printf '   %s\n' "$(tail -n 1 "$vendor/my-tremolo/build/check-core.txt")"
 cp "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" "$out/installers/"
 run "$(windows_path "$out/installers/My Tremolo-setup.exe")" /S >>"$log" 2>&1 && ok=ok || ok=no

@@ -19,15 +19,29 @@ trap qv_wine_stop EXIT
 qv_wine_start "$build/wine"
 windows_path() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }
 
+# The bundle of the last run is taken away only while it holds just what that run made: files a
+# vendor put there stay, and the run stops instead.
+bundle="$build/$name.vst3"
+made_files="$build/.product-files"
+bundle_files() { (cd "$build" && find "./$name.vst3" -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+if [ -e "$bundle" ]; then
+  if [ -f "$made_files" ] && bundle_files | cmp -s - "$made_files"; then
+    rm -rf "$bundle"
+  else
+    echo "error: $bundle holds files this script did not make; move it away, then run it again" >&2
+    exit 1
+  fi
+fi
+
 echo "== check-core: $build/check-core.txt"
 "$QV_WINE" "$qvhost" check-core "$(windows_path "$build/$core_dll")" --short-name "$short_name" </dev/null \
   | tee "$build/check-core.txt"
 
-echo "== qvprime: $build/$name.vst3"
-rm -rf "$build/$name.vst3"
-"$QV_WINE" "$qvprime" --module "$(windows_path "$hook_module")" --bundle "$(windows_path "$build/$name.vst3")" \
+echo "== qvprime: $bundle"
+"$QV_WINE" "$qvprime" --module "$(windows_path "$hook_module")" --bundle "$(windows_path "$bundle")" \
   --core "$(windows_path "$build/$core_dll")" --short-name "$short_name" --config "$hook_config" \
   --core-path "$core_path" </dev/null
+bundle_files >"$made_files"
 
 echo "== package.sh: $build/installers"
-bash "$package_script" --bundle "$build/$name.vst3" --core "$build/$core_dll" --out "$build/installers"
+bash "$package_script" --bundle "$bundle" --core "$build/$core_dll" --out "$build/installers"
