@@ -32,6 +32,8 @@ constexpr NamedFault kFaults[] = {
     {"editor-without-controller", Fault::EditorWithoutController},
     {"editor-of-no-size", Fault::EditorOfNoSize},
     {"takes-newer-state", Fault::TakesNewerState},
+    {"latin1-vendor", Fault::Latin1Vendor},
+    {"latin1-name", Fault::Latin1Name},
 };
 
 }  // namespace
