@@ -12,6 +12,8 @@ short_name="MyTremolo"      # the module's SHORTNAME resource
 core_dll="my_tremolo.dll"   # the library CMakeLists.txt builds
 core_path="C:\\Program Files\\My Company\\$name\\$core_dll"  # where the installer puts the core
 hook_config="FixedChannelConfig:stereo"  # add |CoreConfig:<text> to hand the core a text of its own
+url="https://www.my-company.example"      # the vendor's web site and support address hosts show
+email="support@my-company.example"
 
 source "$build/qvcore-tools.sh"  # written by cmake: where the package's tools are
 source "$wine_env"
@@ -40,7 +42,7 @@ echo "== check-core: $build/check-core.txt"
 echo "== qvprime: $bundle"
 "$QV_WINE" "$qvprime" --module "$(windows_path "$hook_module")" --bundle "$(windows_path "$bundle")" \
   --core "$(windows_path "$build/$core_dll")" --short-name "$short_name" --config "$hook_config" \
-  --core-path "$core_path" </dev/null
+  --core-path "$core_path" --url "$url" --email "$email" </dev/null
 bundle_files >"$made_files"
 
 echo "== package.sh: $build/installers"
