@@ -190,3 +190,19 @@ TEST(CoreCheck, ACoreThatTakesAStateOfANewerLayoutIsWarnedAbout)
         EXPECT_TRUE(Contains(run.out, c.warned ? "all checks passed, 1 warning\n" : "all checks passed\n")) << run.out;
     }
 }
+
+// The last line counts the failed checks in words a vendor reads at a glance.
+TEST(CoreCheck, TheLastLineCountsTheFailedChecks)
+{
+    const struct {
+        const char* fault;
+        const char* last;
+    } cases[] = {{"no-controller", "1 check failed\n"}, {"editor-of-no-size", "3 checks failed\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_EQ(last, c.last) << run.out;
+    }
+}

@@ -420,7 +420,10 @@ int RunCheckCore(const CommandLine& command, Console console)
             CheckProcessing(core, product, parameters, layout, report);
         CheckState(core, product, parameters, report);
     }
-    console.out << (report.failures() == 0 ? "all checks passed" : std::to_string(report.failures()) + " checks failed");
+    if (report.failures() == 0)
+        console.out << "all checks passed";
+    else
+        console.out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
     if (report.warnings() > 0)
         console.out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
     console.out << "\n";
