@@ -216,6 +216,18 @@ cp -r "$vendor/qvcore/share/qvcore/templates/core" "$vendor/my-tremolo"
 { cmake -S "$vendor/my-tremolo" -B "$vendor/my-tremolo/build" -DCMAKE_PREFIX_PATH="$vendor/qvcore" &&
   cmake --build "$vendor/my-tremolo/build"; } >>"$log" 2>&1 && ok=ok || ok=no
 check "the template's core built with one cmake line" $ok
+{ cmake -S "$vendor/my-tremolo" -B "$vendor/by-package-folder" -Dqvcore_DIR="$vendor/qvcore/lib/cmake/qvcore" &&
+  cmake --build "$vendor/by-package-folder"; } >>"$log" 2>&1 && ok=ok || ok=no
+check "the same with qvcore_DIR instead of the prefix" $ok
+# A project of the vendor's own that forgets the toolchain is told which file to give.
+mkdir "$vendor/native"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(Native LANGUAGES CXX)\nfind_package(qvcore REQUIRED)\n' \
+  >"$vendor/native/CMakeLists.txt"
+cmake -S "$vendor/native" -B "$vendor/native/build" -DCMAKE_PREFIX_PATH="$vendor/qvcore" >"$vendor/native.txt" 2>&1 \
+  && ok=no || ok=ok
+tr -s ' \n' ' ' <"$vendor/native.txt" | grep -qF "a plug-in core is a 64-bit Windows DLL, and this project builds for Linux: configure it afresh with -DCMAKE_TOOLCHAIN_FILE=$vendor/qvcore/lib/cmake/qvcore/mingw-w64-x86_64.cmake" \
+  || ok=no
+check "a build for the Linux machine is refused, the toolchain named" $ok
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && [ -f "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" ] \
   && ok=ok || ok=no
 check "checked, primed and packaged by make-product.sh" $ok
