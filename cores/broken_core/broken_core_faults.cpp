@@ -27,6 +27,7 @@ constexpr NamedFault kFaults[] = {
     {"nan-output", Fault::NanOutput},
     {"state-not-restored", Fault::StateNotRestored},
     {"state-overrun", Fault::StateOverrun},
+    {"state-short-write", Fault::StateShortWrite},
     {"negative-latency", Fault::NegativeLatency},
     {"no-controller", Fault::NoController},
     {"editor-without-controller", Fault::EditorWithoutController},

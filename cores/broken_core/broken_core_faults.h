@@ -22,6 +22,7 @@ enum class Fault {
     NanOutput,
     StateNotRestored,       // accepts a state and ignores it
     StateOverrun,           // writes more state bytes than it reported
+    StateShortWrite,        // writes fewer state bytes than it reported
     NegativeLatency,
     NoController,             // parameters hosts cannot see without an edit controller
     EditorWithoutController,  // an editor, no parameters, no edit controller
