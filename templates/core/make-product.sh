@@ -11,7 +11,9 @@ name="My Tremolo"           # bundle, installer and uninstaller name
 short_name="MyTremolo"      # the module's SHORTNAME resource
 core_dll="my_tremolo.dll"   # the library CMakeLists.txt builds
 core_path="C:\\Program Files\\My Company\\$name\\$core_dll"  # where the installer puts the core
-hook_config="FixedChannelConfig:stereo"  # add |CoreConfig:<text> to hand the core a text of its own
+# Instances start in the FixedChannelConfig format: that of the first layout the description
+# offers. Add |CoreConfig:<text> to hand the core a text of its own.
+hook_config="FixedChannelConfig:stereo"
 url="https://www.my-company.example"      # the vendor's web site and support address hosts show
 email="support@my-company.example"
 

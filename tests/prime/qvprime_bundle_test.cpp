@@ -475,3 +475,32 @@ TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
 }
 
 }  // namespace
+
+namespace {
+
+// The demo effect offers Stereo first: a product fixed to mono starts each instance in a format
+// its buses do not have.
+TEST_F(QvprimeBundle, WarnsWhenInstancesStartInAnotherFormatThanTheirBuses)
+{
+    const struct {
+        const wchar_t* config;
+        bool warned;
+    } cases[] = {{L"FixedChannelConfig:stereo", false}, {L"FixedChannelConfig:mono", true}};
+    const std::string warning =
+        "warning: FixedChannelConfig:mono starts every instance in Mono, but its buses start in Stereo, the first "
+        "layout the core offers: until the host sets an arrangement, the core is handed a format the buses do not "
+        "have; give FixedChannelConfig:stereo";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Util::ToUtf8(c.config));
+        std::filesystem::remove_all(bundle());
+        const std::vector<std::wstring> arguments{L"--module",     Bin(L"QvHook.vst3"),     L"--bundle",
+                                                  bundle(),        L"--core",               Bin(L"demo_effect.dll"),
+                                                  L"--short-name", Util::ToUtf16(shortName), L"--config",
+                                                  c.config,        L"--core-path",          L"demo_effect.dll"};
+        const QvprimeRun run = RunQvprime(arguments, folder.path());
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.warned) << run.out;
+    }
+}
+
+}  // namespace

@@ -11,12 +11,14 @@
 #include "bundle_layout.h"
 #include "commands.h"
 #include "core_library.h"
+#include "core_session.h"
 #include "file_bytes.h"
 #include "hook/core_path_rules.h"
 #include "hook/hook_config.h"
 #include "module_info_json.h"
 #include "module_info_texts.h"
 #include "private_folder.h"
+#include "start_format_check.h"
 #include "util/utf.h"
 
 using namespace HostTool;
@@ -42,6 +44,21 @@ std::string CheckCoreFile(const std::string& core)
     return loaded.ok() ? std::string() : loaded.error;
 }
 
+void WarnOfStartFormat(const PrimeOptions& options, BundleResult& result)
+{
+    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(options.bundle->core);
+    if (!library.ok())
+        return;
+    const std::string config = options.config.value_or(std::string());
+    const CoreConnection core{(*library.value)->callback(), options.bundle->core,
+                              ExtractCoreConfig(config).value.value_or(std::string()), options.shortName};
+    qvcore::CoreDescription description;
+    if (core.describe(qvcore::PluginFormat::Vst3, description) != 0)
+        return;
+    if (const std::optional<std::string> warning = StartFormatMismatch(config, description))
+        result.lines.push_back("warning: " + *warning);
+}
+
 // A core that fails check-core would reach hosts with the fault a vendor could have been told of;
 // --force lets it through, the failures still listed.
 std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
@@ -57,6 +74,7 @@ std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
     for (std::string line; std::getline(report, line);)
         if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)
             result.lines.push_back("check-core: " + line);
+    WarnOfStartFormat(options, result);
     if (failed == 0) {
         result.lines.push_back("check-core: the core passed");
         return {};
