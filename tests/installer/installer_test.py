@@ -83,14 +83,17 @@ class InstallerTest(unittest.TestCase):
         self.folder = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
         self.products = []  # uninstall entry names this test may create
 
-    def prime(self, name, core, core_path=None, short_name=None):
-        """A bundle made by qvprime, as a vendor makes it."""
+    def prime(self, name, core, core_path=None, short_name=None, force=False):
+        """A bundle made by qvprime, as a vendor makes it; force for a core the checks qvprime
+        runs refuse."""
         bundle = self.folder / "bundles" / (name + ".vst3")
         args = ["--module", windows(BIN / "QvHook.vst3"), "--bundle", windows(bundle), "--core", windows(BIN / core),
                 "--short-name", short_name or name.replace(" ", ""),
                 "--config", "FixedChannelConfig:stereo|CoreConfig:edition=demo"]
         if core_path:
             args += ["--core-path", core_path]
+        if force:
+            args.append("--force")
         self.assertEqual(self.wine.run(str(BIN / "qvprime.exe"), *args), 0, "qvprime failed for " + name)
         return bundle
 
@@ -174,7 +177,8 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(self.snapshot(entries), before)
 
     def test_vendor_of_the_core_names_the_folder_and_the_uninstall_entry(self):
-        bundle = self.prime(f"Qv Inst{RUN} Bench", "bench_core.dll")
+        # The bench core, made for measuring speed, is the one with a vendor of its own.
+        bundle = self.prime(f"Qv Inst{RUN} Bench", "bench_core.dll", force=True)
         installer = self.make_installer(bundle, BIN / "bench_core.dll")
         entry = f"Quorvel Bench Qv Inst{RUN} Bench"  # the bench core's vendor is "Quorvel Bench"
         before = self.snapshot([entry], [f"QvInst{RUN}Bench"])
