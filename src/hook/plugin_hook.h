@@ -65,7 +65,11 @@ public:
     virtual float editorOpenDuration() const;
 
     // Every core request of the instance goes through here, with the instance lock let go.
-    int32_t callCore(CoreOpcode opcode, uint32_t arg, void* data);
+    // Inline: the audio thread calls it for every parameter change and block.
+    int32_t callCore(CoreOpcode opcode, uint32_t arg, void* data)
+    {
+        return ::callCore(lock_, coreCallback_, coreInstance_, opcode, arg, data);
+    }
 
     void setSampleRateAndFormat(uint32_t arg, float sampleRate, int32_t channelFormat);
     void activate();
