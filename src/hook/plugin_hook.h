@@ -147,6 +147,9 @@ protected:
     std::vector<AuxiliaryBus> auxiliaryOutputs_;
     uint8_t active_ = 0;
     std::unique_ptr<TransportRecord> transport_;
+    // The block's record, zero from construction on. Every block rewrites the entries of the
+    // instance's buses, so the others stay 0 without a 360-byte clear per block.
+    ProcessRecord processRecord_{};
     LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;  // MIDI from threads other than the processing one
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;

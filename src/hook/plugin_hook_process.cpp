@@ -42,7 +42,7 @@ int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** ex
     collectQueuedMidi();
     sendBlockMidi();
 
-    ProcessRecord record{};
+    ProcessRecord& record = processRecord_;
     record.frameCount = frameCount;
     record.channels = mainChannels;
     record.transport = transport_.get();
@@ -51,27 +51,22 @@ int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** ex
     // first ones rather than a record written out of bounds. The extra outputs come from the
     // caller's own pairs: placed after the main channels they would depend on the channel format
     // and could lie beyond the host's array.
-    if (extraOutputChannels) {
-        const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
-        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-        for (size_t i = 0; i < extraOutputs; ++i)
-            record.extraOutputs[i] = extraOutputChannels + 2 * i;
-    }
+    const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
+    record.extraOutputCount = extraOutputChannels ? static_cast<int32_t>(extraOutputs) : 0;
+    for (size_t i = 0; i < extraOutputs; ++i)
+        record.extraOutputs[i] = extraOutputChannels ? extraOutputChannels + 2 * i : nullptr;
 
-    if (auxChannels) {
-        const size_t auxInputs = std::min(auxiliaryInputs_.size(), kMaxProcessBuses);
-        record.auxInputCount = static_cast<int32_t>(auxInputs);
-        // Walk the host's array by each input's width; inputs past the channels the host gave
-        // stay absent instead of being read from beyond its array.
-        uint32_t k = 0;
-        for (size_t i = 0; i < auxInputs; ++i) {
-            const uint32_t width = ChannelCount(auxiliaryInputs_[i].channelFormat);
-            if (k < auxChannelCount && auxChannels[k]) {
-                record.auxInputs[i] = auxChannels + k;
-                record.auxInputChannels[i] = monoAuxiliary_ ? 1 : static_cast<int32_t>(width);
-            }
-            k += width;
-        }
+    const size_t auxInputs = std::min(auxiliaryInputs_.size(), kMaxProcessBuses);
+    record.auxInputCount = auxChannels ? static_cast<int32_t>(auxInputs) : 0;
+    // Walk the host's array by each input's width; inputs past the channels the host gave stay
+    // absent instead of being read from beyond its array.
+    uint32_t k = 0;
+    for (size_t i = 0; i < auxInputs; ++i) {
+        const uint32_t width = ChannelCount(auxiliaryInputs_[i].channelFormat);
+        const bool present = auxChannels && k < auxChannelCount && auxChannels[k];
+        record.auxInputs[i] = present ? auxChannels + k : nullptr;
+        record.auxInputChannels[i] = present ? (monoAuxiliary_ ? 1 : static_cast<int32_t>(width)) : 0;
+        k += width;
     }
     return callCore(CoreOpcode::Process, 0, &record);
 }
