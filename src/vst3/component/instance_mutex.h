@@ -8,4 +8,4 @@
 // Instances alive at the same time share one handle: for a mutex that exists already the
 // system ignores the initial-owner request, so a handle per instance would only cost each
 // instance a creation and a close in the system. The mutex goes with its last holder.
-std::shared_ptr<void> CreateInstanceMutex(const CoreDescription& description);
+std::shared_ptr<void> CreateInstanceMutex(const qvcore::CoreDescription& description);

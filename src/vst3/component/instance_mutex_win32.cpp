@@ -10,6 +10,8 @@
 #include "util/text.h"
 #include "util/utf.h"
 
+using namespace qvcore;
+
 namespace {
 
 std::shared_ptr<void> NewNamedMutex(const std::string& name)
