@@ -15,6 +15,7 @@
 #include "qvcore/process_records.h"
 #include "rounds.h"
 
+using namespace qvcore;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
