@@ -90,29 +90,35 @@ void ActivateDefaultBuses(IComponent& component)
             }
 }
 
+// An object of the class from the factory, initialized with the host, each step marked.
+template <typename Interface>
+bool CreateInitialized(IPluginFactory& factory, const TUID classId, HostApplication& host, StepClock& clock,
+                       InstanceStep created, InstanceStep initialized, IPtr<Interface>& result)
+{
+    void* object = nullptr;
+    if (factory.createInstance(classId, Interface::iid, &object) != kResultOk || !object)
+        return false;
+    result = owned(static_cast<Interface*>(object));
+    clock.mark(created);
+    if (result->initialize(&host) != kResultOk)
+        return false;
+    clock.mark(initialized);
+    return true;
+}
+
 // Created, initialized, connected, buses activated, set up and active: the host's order.
 bool CreateInstance(IPluginFactory& factory, const TUID componentClass, HostApplication& host, StepClock& clock,
                     HostedInstance& instance)
 {
     clock.restart();
-    void* object = nullptr;
-    if (factory.createInstance(componentClass, IComponent::iid, &object) != kResultOk || !object)
+    if (!CreateInitialized(factory, componentClass, host, clock, InstanceStep::CreateComponent,
+                           InstanceStep::InitializeComponent, instance.component))
         return false;
-    instance.component = owned(static_cast<IComponent*>(object));
-    clock.mark(InstanceStep::CreateComponent);
-    if (instance.component->initialize(&host) != kResultOk)
-        return false;
-    clock.mark(InstanceStep::InitializeComponent);
     TUID controllerClass{};
     if (instance.component->getControllerClassId(controllerClass) == kResultOk) {
-        object = nullptr;
-        if (factory.createInstance(controllerClass, IEditController::iid, &object) != kResultOk || !object)
+        if (!CreateInitialized(factory, controllerClass, host, clock, InstanceStep::CreateController,
+                               InstanceStep::InitializeController, instance.controller))
             return false;
-        instance.controller = owned(static_cast<IEditController*>(object));
-        clock.mark(InstanceStep::CreateController);
-        if (instance.controller->initialize(&host) != kResultOk)
-            return false;
-        clock.mark(InstanceStep::InitializeController);
         instance.componentPoint = FUnknownPtr<IConnectionPoint>(instance.component);
         instance.controllerPoint = FUnknownPtr<IConnectionPoint>(instance.controller);
         if (!instance.componentPoint || !instance.controllerPoint ||
