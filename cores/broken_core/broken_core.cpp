@@ -131,6 +131,12 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
     case Fault::DefaultFormatNotOffered:
         description.setInt32(DescriptionField::DefaultChannelFormat, 8);
         break;
+    case Fault::Latin1Vendor:
+        description.setText(DescriptionField::VendorName, "M\xFCller Audio");
+        break;
+    case Fault::Latin1Name:
+        description.setText(DescriptionField::PluginName, "Broken G\xE4in");
+        break;
     default:
         break;
     }

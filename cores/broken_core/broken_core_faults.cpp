@@ -28,6 +28,8 @@ constexpr NamedFault kFaults[] = {
     {"state-not-restored", Fault::StateNotRestored},
     {"state-overrun", Fault::StateOverrun},
     {"negative-latency", Fault::NegativeLatency},
+    {"latin1-vendor", Fault::Latin1Vendor},
+    {"latin1-name", Fault::Latin1Name},
 };
 
 }  // namespace
