@@ -228,6 +228,25 @@ TEST(ParameterTableFromCore, AnAnswerThatDiffersOnlyPastTheTerminatorsSharesTheE
     EXPECT_EQ(second.entry(0)->name, "Drive");
 }
 
+// Instances fill the same kept records: a core that leaves some unfilled gives entries made from
+// zeros, never from what an earlier instance's core wrote there.
+TEST(ParameterTableFromCore, RecordsTheCoreLeavesUnfilledReadAsZerosNeverAsAnEarlierAnswer)
+{
+    ScriptedCore filling;
+    filling.descriptions = Descriptions({{.name = "Drive", .units = "dB", .max = 10.0f}, {.name = "Mix"}});
+    const ParameterTable first = ParameterTable::FromCore(filling.request(), kPlainEffect);
+    ScriptedCore silent;
+    silent.reportedCount = 2;
+    const ParameterTable second = ParameterTable::FromCore(silent.request(), kPlainEffect);
+    ASSERT_EQ(second.size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(second.entry(i)->name, "") << i;
+        EXPECT_EQ(second.entry(i)->units, "") << i;
+        EXPECT_EQ(second.entry(i)->max, 0.0f) << i;
+    }
+    EXPECT_EQ(first.entry(0)->name, "Drive");
+}
+
 TEST(ParameterTableFromCore, AnAnswerThatDiffersInAnyReadFieldGetsItsOwnEntries)
 {
     struct Case {

@@ -16,6 +16,7 @@ struct KeptLayout {
     std::string answer;  // what the entries were made of, field by field
     ParameterTableOptions options;
     std::shared_ptr<const ParameterLayout> layout;
+    std::vector<ParameterDescription> records;  // empty while a construction holds them
 };
 
 KeptLayout& Kept()
@@ -26,7 +27,29 @@ KeptLayout& Kept()
 
 }  // namespace
 
-std::shared_ptr<const ParameterLayout> SharedParameterLayout(std::vector<ParameterDescription> descriptions,
+std::vector<ParameterDescription> BorrowDescriptionRecords(size_t count)
+{
+    KeptLayout& kept = Kept();
+    std::vector<ParameterDescription> records;
+    {
+        std::lock_guard<Util::Mutex> guard(kept.lock);
+        records.swap(kept.records);
+    }
+    // Nothing of the last answer may reach this one: the core may leave records unfilled.
+    records.clear();
+    records.resize(count);
+    return records;
+}
+
+void ReturnDescriptionRecords(std::vector<ParameterDescription> records)
+{
+    KeptLayout& kept = Kept();
+    std::lock_guard<Util::Mutex> guard(kept.lock);
+    if (records.capacity() > kept.records.capacity())
+        kept.records.swap(records);
+}
+
+std::shared_ptr<const ParameterLayout> SharedParameterLayout(const std::vector<ParameterDescription>& descriptions,
                                                              ParameterTableOptions options)
 {
     std::string answer;
@@ -36,7 +59,7 @@ std::shared_ptr<const ParameterLayout> SharedParameterLayout(std::vector<Paramet
     std::lock_guard<Util::Mutex> guard(kept.lock);
     if (kept.layout && kept.options == options && kept.answer == answer)
         return kept.layout;
-    auto layout = std::make_shared<const ParameterLayout>(std::move(descriptions), options);
+    auto layout = std::make_shared<const ParameterLayout>(descriptions, options);
     kept.answer = std::move(answer);
     kept.options = options;
     kept.layout = layout;

@@ -80,7 +80,7 @@ ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTa
     const uint32_t count = AskParameterCount(callCore);
     if (count > 0) {
         try {
-            descriptions.resize(count);  // zero-filled records for the core to fill
+            descriptions = BorrowDescriptionRecords(count);
         } catch (const std::bad_alloc&) {
             descriptions.clear();
         }
@@ -91,7 +91,9 @@ ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTa
         record.descriptions = descriptions.data();
         callCore(CoreOpcode::GetParameterDescriptions, kConstructionArg, &record);
     }
-    return ParameterTable(SharedParameterLayout(std::move(descriptions), options));
+    ParameterTable table(SharedParameterLayout(descriptions, options));
+    ReturnDescriptionRecords(std::move(descriptions));
+    return table;
 }
 
 std::optional<uint32_t> ParameterTable::controllerProxyIndex(uint32_t n) const
