@@ -16,6 +16,7 @@ struct KeptLayout {
     std::string answer;  // what the entries were made of, field by field
     ParameterTableOptions options;
     std::shared_ptr<const ParameterLayout> layout;
+    bool shared = false;  // the last answer met a kept layout
     std::vector<ParameterDescription> records;  // empty while a construction holds them
 };
 
@@ -45,7 +46,7 @@ void ReturnDescriptionRecords(std::vector<ParameterDescription> records)
 {
     KeptLayout& kept = Kept();
     std::lock_guard<Util::Mutex> guard(kept.lock);
-    if (records.capacity() > kept.records.capacity())
+    if (kept.shared && records.capacity() > kept.records.capacity())
         kept.records.swap(records);
 }
 
@@ -57,7 +58,8 @@ std::shared_ptr<const ParameterLayout> SharedParameterLayout(const std::vector<P
         AppendReadFields(description, answer);
     KeptLayout& kept = Kept();
     std::lock_guard<Util::Mutex> guard(kept.lock);
-    if (kept.layout && kept.options == options && kept.answer == answer)
+    kept.shared = kept.layout && kept.options == options && kept.answer == answer;
+    if (kept.shared)
         return kept.layout;
     auto layout = std::make_shared<const ParameterLayout>(descriptions, options);
     kept.answer = std::move(answer);

@@ -36,13 +36,15 @@ ParameterTableOptions ParameterTableOptions::FromDescription(const CoreDescripti
     return {description.isInstrument() || description.effectTakesMidi(), description.logarithmicCurves()};
 }
 
-ParameterLayout::ParameterLayout(std::vector<ParameterDescription> descriptions, ParameterTableOptions options)
+ParameterLayout::ParameterLayout(const std::vector<ParameterDescription>& descriptions, ParameterTableOptions options)
     : options(options), coreParameterCount(static_cast<uint32_t>(descriptions.size()))
 {
     entries.reserve(descriptions.size() + kControllerProxyCount);
     indexMap.reserve(descriptions.size() + kControllerProxyCount);
     for (uint32_t i = 0; i < coreParameterCount; ++i) {
-        ParameterDescription& description = descriptions[i];
+        // A copy per record: the core's records stay as it wrote them, and no block of all of
+        // them is allocated again.
+        ParameterDescription description = descriptions[i];
         ForceTextTerminators(description);
         if (description.curve == ParameterCurve::Bypass) {
             bypassIndex = i;

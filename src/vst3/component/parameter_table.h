@@ -34,7 +34,7 @@ struct ParameterLayout {
     };
 
     // Entries from the core's records, in their order (texts are terminated here).
-    ParameterLayout(std::vector<qvcore::ParameterDescription> descriptions, ParameterTableOptions options);
+    ParameterLayout(const std::vector<qvcore::ParameterDescription>& descriptions, ParameterTableOptions options);
 
     ParameterTableOptions options;
     uint32_t coreParameterCount = 0;
