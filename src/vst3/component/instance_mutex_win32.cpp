@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -26,18 +25,20 @@ std::shared_ptr<void> NewNamedMutex(const std::string& name)
 
 std::shared_ptr<void> CreateInstanceMutex(const CoreDescription& description)
 {
+    // Every instance of the module reads the one cached description: one name, one handle.
     static Util::Mutex lock;
-    static std::map<std::string, std::weak_ptr<void>> held;  // by name; expired when none holds it
+    static std::string heldName;
+    static std::weak_ptr<void> held;  // expired when no instance holds it
 
     const std::string_view second =
         description.mutexNamePart().empty() ? description.productName() : description.mutexNamePart();
     const std::string name = Util::Arg(Util::Arg("%1%2Mutex", description.vendorName()), second);
     std::lock_guard<Util::Mutex> guard(lock);
-    std::weak_ptr<void>& entry = held[name];
-    std::shared_ptr<void> mutex = entry.lock();
+    std::shared_ptr<void> mutex = heldName == name ? held.lock() : nullptr;
     if (!mutex) {
         mutex = NewNamedMutex(name);
-        entry = mutex;
+        held = mutex;
+        heldName = name;
     }
     return mutex;
 }
