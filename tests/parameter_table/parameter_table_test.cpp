@@ -235,6 +235,7 @@ TEST(ParameterTableFromCore, RecordsTheCoreLeavesUnfilledReadAsZerosNeverAsAnEar
     ScriptedCore filling;
     filling.descriptions = Descriptions({{.name = "Drive", .units = "dB", .max = 10.0f}, {.name = "Mix"}});
     const ParameterTable first = ParameterTable::FromCore(filling.request(), kPlainEffect);
+    const ParameterTable sharing = ParameterTable::FromCore(filling.request(), kPlainEffect);
     ScriptedCore silent;
     silent.reportedCount = 2;
     const ParameterTable second = ParameterTable::FromCore(silent.request(), kPlainEffect);
@@ -245,6 +246,7 @@ TEST(ParameterTableFromCore, RecordsTheCoreLeavesUnfilledReadAsZerosNeverAsAnEar
         EXPECT_EQ(second.entry(i)->max, 0.0f) << i;
     }
     EXPECT_EQ(first.entry(0)->name, "Drive");
+    EXPECT_EQ(sharing.entry(0)->name, "Drive");
 }
 
 TEST(ParameterTableFromCore, AnAnswerThatDiffersInAnyReadFieldGetsItsOwnEntries)
