@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
 
 #include "commands.h"
+#include "qvcore/process_records.h"
+#include "test_core_client.h"
 #include "support/module_primer.h"
 #include "util/utf.h"
 
 using namespace HostTool;
+using namespace qvcore;
 
 namespace {
 
@@ -53,9 +57,11 @@ TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
     } cases[] = {
         {{Built("demo_effect.dll")},
          {"PASS describe VST3 (11)", "PASS parameters (4 parameters)", "PASS format Stereo (code 1)",
-          "PASS process Mono (code 0)", "PASS state round trip"}},
+          "PASS process Mono (code 0)", "PASS state round trip", "PASS edit controller (separate controller)",
+          "PASS editor (the core's own)", "PASS state of layout version 2 (refused)"}},
         {{Built("demo_synth.dll")},
-         {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip"}},
+         {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip",
+          "PASS state of layout version 2 (refused)"}},
         {{Built("broken_core.dll"), "--config", "fault=none", "--short-name", "Broken"},
          {"PASS open and close", "PASS latency and tail", "PASS state round trip (8 bytes)"}},
     };
@@ -108,7 +114,20 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
          "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset",
          "FAIL state round trip"},
         {"state-overrun", "FAIL state round trip: wrote past the 8 state bytes it reported", "FAIL state round trip"},
+        {"state-short-write",
+         "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset 4",
+         "FAIL state round trip"},
         {"negative-latency", "FAIL latency and tail: latency -1 samples is outside 0 .. 10 s", "FAIL latency"},
+        {"no-controller",
+         "FAIL edit controller: 2 parameters but no edit controller, so hosts show none: set SeparateController to 1",
+         "FAIL edit controller"},
+        {"editor-without-controller",
+         "FAIL edit controller: an editor but no edit controller, so hosts cannot open it: set SeparateController to 1, "
+         "or NoEditor to 1 for a core without an editor",
+         "FAIL edit controller"},
+        {"editor-of-no-size",
+         "FAIL describe VST3 (11): an editor of 0 x 0: set DefaultEditorWidth and DefaultEditorHeight, or NoEditor to 1",
+         "FAIL describe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -121,6 +140,58 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
         for (const std::string& line : failed)
             EXPECT_EQ(line.rfind(c.failingPrefix, 0), 0u) << line;
     }
+}
+
+// The checker calls a core as the module does: side-chain inputs as wide as the module's stereo
+// side-chain bus (one channel with the mono flag), whatever the layout; an instrument's main
+// output as a pair with its extra outputs' pairs after it.
+TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
+{
+    TestCoreClient client;
+    ASSERT_TRUE(client.loaded());
+    const TestCoreControl& core = client.control();
+    const struct {
+        const char* what;
+        bool instrument;
+        bool monoAuxiliary;
+        int32_t sideChainChannels;     // told for the first side-chain input
+        std::ptrdiff_t extraOutputAt;  // of the first extra output, from the main channels
+    } cases[] = {
+        {"an effect in mono and 5.1", false, false, 2, 0},
+        {"an effect taking its side-chain as one channel", false, true, 1, 0},
+        {"a mono instrument", true, false, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.reset();
+        CoreDescription description{};
+        description.setText(DescriptionField::VendorName, "Quorvel Test");
+        description.setText(DescriptionField::PluginName, "Test Plug");
+        description.setInt32(DescriptionField::Instrument, c.instrument ? 1 : 0);
+        description.setInt32(DescriptionField::MonoLayout, 1);
+        description.setInt32(DescriptionField::Surround51Layout, c.instrument ? 0 : 1);
+        description.setInt32(DescriptionField::DefaultChannelFormat, 0);
+        description.setUint32(DescriptionField::AuxInputCount, 1);
+        description.setInt32(DescriptionField::AuxInputsAsOneChannel, c.monoAuxiliary ? 1 : 0);
+        description.setUint32(DescriptionField::AuxOutputCount, c.instrument ? 1 : 0);
+        core.setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+        CheckCore({Built(kTestCoreFileName)});
+
+        int32_t blocks = 0;
+        for (const TestCoreCall& call : client.journal()) {
+            if (call.direction != TestCoreDirection::ToCore || call.opcode != static_cast<int32_t>(CoreOpcode::Process))
+                continue;
+            ++blocks;
+            const ProcessRecord record = call.recordAs<ProcessRecord>();
+            ASSERT_EQ(record.auxInputCount, 1);
+            EXPECT_EQ(record.auxInputChannels[0], c.sideChainChannels) << "block " << blocks;
+            ASSERT_EQ(record.extraOutputCount, c.instrument ? 1 : 0);
+            if (c.instrument)
+                EXPECT_EQ(record.extraOutputs[0] - record.channels, c.extraOutputAt) << "block " << blocks;
+        }
+        EXPECT_EQ(blocks, c.instrument ? 6 : 12) << "six blocks per layout";
+    }
+    core.reset();
 }
 
 TEST(CoreCheck, LibrariesThatAreNoCoreFailToLoad)
@@ -137,5 +208,60 @@ TEST(CoreCheck, LibrariesThatAreNoCoreFailToLoad)
         const ToolRun run = CheckCore({c.path});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(FailLines(run.out), std::vector<std::string>{c.line}) << run.out;
+    }
+}
+
+TEST(CoreCheck, TheDescriptionIsSummedUpBeforeTheChecks)
+{
+    const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=none"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("core: " + Built("broken_core.dll") + "\n", 0), 0u) << run.out;
+    const size_t firstCheck = run.out.find("PASS ");
+    for (const char* line :
+         {"  plug-in \"Broken Gain\" by \"Quorvel\", product name \"QvBroken\", version \"1.0.0\"",
+          "  kind: effect, side-chain inputs 0, extra outputs 0\n", "  layouts: Stereo, Mono (default: code 1)\n",
+          "  parameters: 2\n", "  edit controller: yes\n",
+          "  editor: none (NoEditor): hosts show their own parameter panel\n", "  state layout: id 0x0, version 0\n"}) {
+        const size_t at = run.out.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << run.out;
+        EXPECT_LT(at, firstCheck) << line << "\n" << run.out;
+    }
+    EXPECT_TRUE(Contains(run.out, "PASS editor (none: hosts show their own parameter panel)")) << run.out;
+}
+
+// A newer state taken passes the module's own handling, so it warns instead of failing.
+TEST(CoreCheck, ACoreThatTakesAStateOfANewerLayoutIsWarnedAbout)
+{
+    const struct {
+        const char* fault;
+        bool warned;
+    } cases[] = {{"none", false}, {"takes-newer-state", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(FailLines(run.out).empty()) << run.out;
+        const std::string warning =
+            "WARN state of layout version 1: taken, though the core's own layout version is 0; refuse a state of a "
+            "newer layout version in LoadRawState (set failed)\n";
+        EXPECT_EQ(Contains(run.out, warning), c.warned) << run.out;
+        EXPECT_EQ(Contains(run.out, "PASS state of layout version 1 (refused)"), !c.warned) << run.out;
+        EXPECT_TRUE(Contains(run.out, c.warned ? "all checks passed, 1 warning\n" : "all checks passed\n")) << run.out;
+    }
+}
+
+// The last line counts the failed checks in words a vendor reads at a glance.
+TEST(CoreCheck, TheLastLineCountsTheFailedChecks)
+{
+    const struct {
+        const char* fault;
+        const char* last;
+    } cases[] = {{"no-controller", "1 check failed\n"}, {"editor-of-no-size", "3 checks failed\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_EQ(last, c.last) << run.out;
     }
 }

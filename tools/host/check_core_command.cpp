@@ -10,9 +10,10 @@
 #include "core_library.h"
 #include "core_session.h"
 #include "description_check.h"
+#include "description_summary.h"
 #include "guarded_channels.h"
+#include "hook/process_record_builder.h"
 #include "parameter_check.h"
-#include "qvcore/channel_count.h"
 #include "qvcore/kit/parameter_definition.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
@@ -30,6 +31,8 @@ constexpr int32_t kLargestState = 64 * 1024 * 1024;
 constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 512, 256};
 constexpr size_t kStateGuardBytes = 64;
 constexpr uint8_t kGuardByte = 0xA5;
+constexpr uint8_t kFirstSavePrefill = 0x3C;
+constexpr uint8_t kSecondSavePrefill = 0xC3;
 
 class Report {
 public:
@@ -44,6 +47,12 @@ public:
         out_ << "FAIL " << check << ": " << reason << "\n";
         ++failures_;
     }
+    // What the module lets through but a host then gets wrong; does not fail the run.
+    void warn(const std::string& check, const std::string& reason)
+    {
+        out_ << "WARN " << check << ": " << reason << "\n";
+        ++warnings_;
+    }
     // PASS when there are no problems, else one FAIL line with all of them.
     void verdict(const std::string& check, const std::vector<std::string>& problems, const std::string& note = "")
     {
@@ -57,10 +66,12 @@ public:
         fail(check, joined);
     }
     int failures() const { return failures_; }
+    int warnings() const { return warnings_; }
 
 private:
     std::ostream& out_;
     int failures_ = 0;
+    int warnings_ = 0;
 };
 
 // A plain value a share of the way up a parameter's range, on a whole step where it has steps.
@@ -162,6 +173,13 @@ std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& ins
     return problems.empty() ? parameters : std::vector<ParameterDescription>{};
 }
 
+void CheckController(const CoreDescription& product, int32_t parameterCount, Report& report)
+{
+    const std::string note = product.hasSeparateController() ? "separate controller" : "none: no parameters, no editor";
+    report.verdict("edit controller", ControllerProblems(product, parameterCount), note);
+    report.pass("editor", product.hasEditor() ? "the core's own" : "none: hosts show their own parameter panel");
+}
+
 void CheckSizes(const CoreInstanceSession& instance, Report& report)
 {
     std::vector<std::string> problems;
@@ -199,9 +217,10 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     }
     report.pass("format " + name);
 
-    const uint32_t mainChannels = ChannelCount(layout.channelFormat);
-    const uint32_t extraOutputs = std::min<uint32_t>(product.auxOutputCount(), kMaxProcessBuses);
-    const uint32_t auxInputs = std::min<uint32_t>(product.auxInputCount(), kMaxProcessBuses);
+    const bool instrument = product.isInstrument();
+    const size_t mainSlots = MainChannelSlots(instrument, layout.channelFormat);
+    const size_t extraOutputs = std::min<size_t>(product.auxOutputCount(), kMaxProcessBuses);
+    const bool sideChained = product.auxInputCount() > 0;
     TransportRecord transport{};
     transport.tempo = 120.0;
     transport.playState = kTransportPlaying;
@@ -211,9 +230,12 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     std::string problem;
     for (size_t block = 0; block < std::size(kBlockFrames) && problem.empty(); ++block) {
         const int32_t frames = kBlockFrames[block];
-        // Guards right after the block's last frame.
-        GuardedChannels channels(mainChannels + 2 * extraOutputs, frames);
-        GuardedChannels aux(static_cast<size_t>(auxInputs) * mainChannels, frames);
+        // Guards right after the block's last frame. As in the module, an instrument's extra
+        // outputs are pairs right after its main pair, an effect's are pairs without buffers, and
+        // the side-chain is one stereo bus.
+        GuardedChannels channels(mainSlots + (instrument ? 2 * extraOutputs : 0), frames);
+        std::vector<float*> effectExtraOutputs(instrument ? 0 : 2 * extraOutputs, nullptr);
+        GuardedChannels aux(sideChained ? kAuxiliaryInputChannels : 0, frames);
         channels.fillSignal(static_cast<uint32_t>(block));
         aux.fillSignal(static_cast<uint32_t>(block));
         if (!parameters.empty()) {
@@ -226,18 +248,15 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
             HostMidiEventsRecord midi{static_cast<int32_t>(words.size()), {}, words.data(), offsets.data()};
             instance.call(CoreOpcode::HostMidiEvents, 0, &midi);
         }
-        ProcessRecord record{};
-        record.frameCount = frames;
-        record.channels = channels.pointers();
-        record.transport = &transport;
-        record.auxInputCount = static_cast<int32_t>(auxInputs);
-        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-        for (uint32_t i = 0; i < extraOutputs; ++i)
-            record.extraOutputs[i] = channels.pointers() + mainChannels + 2 * i;
-        for (uint32_t i = 0; i < auxInputs; ++i) {
-            record.auxInputs[i] = aux.pointers() + i * mainChannels;
-            record.auxInputChannels[i] = product.auxInputsAsOneChannel() ? 1 : static_cast<int32_t>(mainChannels);
-        }
+        ProcessBlockBuffers buffers;
+        buffers.frameCount = frames;
+        buffers.mainChannels = channels.pointers();
+        buffers.transport = &transport;
+        buffers.extraOutputPairs = instrument ? channels.pointers() + mainSlots : effectExtraOutputs.data();
+        buffers.extraOutputCount = extraOutputs;
+        buffers.sideChain = sideChained ? aux.pointers() : nullptr;
+        buffers.sideChainChannels = static_cast<uint32_t>(aux.channelCount());
+        ProcessRecord record = BuildProcessRecord(buffers, product.auxInputCount(), product.auxInputsAsOneChannel());
         instance.call(CoreOpcode::Process, 0, &record);
         const std::string which = "block " + std::to_string(block + 1) + " of " + std::to_string(frames) + " frames ";
         if (!channels.guardsIntact() || !aux.guardsIntact())
@@ -258,7 +277,9 @@ struct SavedState {
     std::string problem;
 };
 
-SavedState SaveState(const CoreInstanceSession& instance)
+// The payload area starts filled with prefill: a core that writes fewer bytes than it reported
+// leaves some of it, which a second save with another prefill tells apart.
+SavedState SaveState(const CoreInstanceSession& instance, uint8_t prefill)
 {
     StateTransferRecord size{};
     size.request = static_cast<int32_t>(StateTransferRequest::ReportSize);
@@ -269,6 +290,7 @@ SavedState SaveState(const CoreInstanceSession& instance)
         return {{}, "state size " + std::to_string(size.payloadSize) + " is outside 0 .. " + std::to_string(kLargestState)};
     const auto payloadSize = static_cast<size_t>(size.payloadSize);
     std::vector<uint8_t> buffer(payloadSize + kStateGuardBytes, kGuardByte);
+    std::fill_n(buffer.begin(), payloadSize, prefill);
     if (payloadSize == 0)
         return {{}, ""};  // the module asks for no payload then
     StateTransferRecord write{};
@@ -296,6 +318,30 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "bytes differ from offset " + std::to_string(mismatch.first - a.begin());
 }
 
+// A state saved by a later release of the core, whose payload this one cannot know: the module
+// hands it over whole, and taking it means playing with settings it may misread.
+void CheckNewerLayout(const CoreConnection& core, const CoreDescription& product, const std::vector<uint8_t>& payload,
+                      Report& report)
+{
+    const uint32_t newer = product.stateLayoutVersion() + 1;
+    const std::string check = "state of layout version " + std::to_string(newer);
+    const StateBlobHeader header{product.stateLayoutId(), newer, static_cast<uint32_t>(payload.size())};
+    std::vector<uint8_t> blob(kStateBlobHeaderSize + payload.size());
+    std::memcpy(blob.data(), &header, sizeof header);
+    std::copy(payload.begin(), payload.end(), blob.begin() + kStateBlobHeaderSize);
+    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    RawStateRecord raw{};
+    raw.size = static_cast<int32_t>(blob.size());
+    raw.bytes = blob.data();
+    instance.call(CoreOpcode::LoadRawState, 1, &raw);
+    if (raw.failed)
+        report.pass(check, "refused");
+    else
+        report.warn(check, "taken, though the core's own layout version is " +
+                               std::to_string(product.stateLayoutVersion()) +
+                               "; refuse a state of a newer layout version in LoadRawState (set failed)");
+}
+
 void CheckState(const CoreConnection& core, const CoreDescription& product,
                 const std::vector<ParameterDescription>& parameters, Report& report)
 {
@@ -303,7 +349,7 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
     CoreInstanceSession saved(core, kOpeningRate, product.defaultChannelFormat());
     for (size_t index = 0; index < parameters.size(); ++index)
         SetParameter(saved, static_cast<int32_t>(index), ValueAt(parameters[index], 0.25f), 1);
-    const SavedState first = SaveState(saved);
+    const SavedState first = SaveState(saved, kFirstSavePrefill);
     if (!first.problem.empty()) {
         report.fail(check, first.problem);
         return;
@@ -322,13 +368,35 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
             return;
         }
     }
-    const SavedState second = SaveState(restored);
+    const SavedState second = SaveState(restored, kSecondSavePrefill);
     if (!second.problem.empty())
         report.fail(check, "the restored instance " + second.problem);
     else if (second.payload != first.payload)
         report.fail(check, "the restored instance saves other bytes: " + FirstDifference(first.payload, second.payload));
     else
         report.pass(check, std::to_string(first.payload.size()) + " bytes");
+    CheckNewerLayout(core, product, first.payload, report);
+}
+
+// The core's own count; a refused count is none, as the module takes it.
+int32_t ParameterCount(const CoreInstanceSession& instance)
+{
+    ParameterCountRecord count{};
+    return instance.call(CoreOpcode::GetParameterCount, 1, &count) == 0 ? count.count : 0;
+}
+
+// What the product description says, before any check judges it.
+void PrintSummary(const CoreConnection& core, std::ostream& out)
+{
+    out << "core: " << core.corePath << "\n";
+    CoreDescription product;
+    if (core.describe(PluginFormat::Vst3, product) != 0) {
+        out << "  no description of the product\n";
+        return;
+    }
+    const CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    for (const std::string& line : DescriptionSummary(product, ParameterCount(instance)))
+        out << "  " << line << "\n";
 }
 
 }  // namespace
@@ -341,8 +409,9 @@ int RunCheckCore(const CommandLine& command, Console console)
         report.fail("load", library.error);
         return 1;
     }
-    report.pass("load");
     const CoreConnection core{(*library.value)->callback(), command.modulePath, command.coreConfig, command.shortName};
+    PrintSummary(core, console.out);
+    report.pass("load");
     CoreDescription product;
     if (CheckDescriptions(core, report, product)) {
         CheckOpening(core, product, report);
@@ -350,14 +419,20 @@ int RunCheckCore(const CommandLine& command, Console console)
         {
             CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
             parameters = CheckParameters(instance, report);
+            CheckController(product, ParameterCount(instance), report);
             CheckSizes(instance, report);
         }
         for (const OfferedLayout& layout : OfferedLayouts(product))
             CheckProcessing(core, product, parameters, layout, report);
         CheckState(core, product, parameters, report);
     }
-    console.out << (report.failures() == 0 ? "all checks passed" : std::to_string(report.failures()) + " checks failed")
-                << "\n";
+    if (report.failures() == 0)
+        console.out << "all checks passed";
+    else
+        console.out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
+    if (report.warnings() > 0)
+        console.out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
+    console.out << "\n";
     return report.failures() == 0 ? 0 : 1;
 }
 
