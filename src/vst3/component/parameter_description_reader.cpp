@@ -48,6 +48,12 @@ void ForceTextTerminators(ParameterDescription& description)
     description.valueList[kParameterValueListSize - 1] = '\0';
 }
 
+bool TextTerminatorsInPlace(const ParameterDescription& description)
+{
+    return description.name[kParameterNameSize - 1] == '\0' && description.unit[kParameterUnitSize - 1] == '\0' &&
+           description.valueList[kParameterValueListSize - 1] == '\0';
+}
+
 ParameterEntry EntryFromDescription(const ParameterDescription& description, uint32_t id)
 {
     ParameterEntry entry;

@@ -8,6 +8,8 @@
 
 // Puts a NUL into the last byte of each text field, so that no text runs past its field.
 void ForceTextTerminators(qvcore::ParameterDescription& description);
+// True when every text already ends in its field's last byte, so forcing would change nothing.
+bool TextTerminatorsInPlace(const qvcore::ParameterDescription& description);
 
 // The entry for core parameter `id`. Name and units go through the line picker; a stepped list
 // without value names gets generated ones. Non-finite min, max or default become 0, so that

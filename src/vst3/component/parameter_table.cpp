@@ -42,10 +42,16 @@ ParameterLayout::ParameterLayout(const std::vector<ParameterDescription>& descri
     entries.reserve(descriptions.size() + kControllerProxyCount);
     indexMap.reserve(descriptions.size() + kControllerProxyCount);
     for (uint32_t i = 0; i < coreParameterCount; ++i) {
-        // A copy per record: the core's records stay as it wrote them, and no block of all of
-        // them is allocated again.
-        ParameterDescription description = descriptions[i];
-        ForceTextTerminators(description);
+        // The core's records stay as it wrote them: one whose texts fill their fields to the last
+        // byte is read from a copy with the terminators forced.
+        const ParameterDescription* record = &descriptions[i];
+        ParameterDescription terminated;
+        if (!TextTerminatorsInPlace(*record)) {
+            terminated = *record;
+            ForceTextTerminators(terminated);
+            record = &terminated;
+        }
+        const ParameterDescription& description = *record;
         if (description.curve == ParameterCurve::Bypass) {
             bypassIndex = i;
             bypassDesignated = true;
