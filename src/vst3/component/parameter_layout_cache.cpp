@@ -11,6 +11,9 @@ using namespace qvcore;
 
 namespace {
 
+// A core with thousands of parameters would otherwise keep megabytes for the process's life.
+constexpr size_t kLargestKeptRecordBytes = 4 << 20;
+
 struct KeptLayout {
     Util::Mutex lock;
     std::string answer;  // what the entries were made of, field by field
@@ -46,7 +49,8 @@ void ReturnDescriptionRecords(std::vector<ParameterDescription> records)
 {
     KeptLayout& kept = Kept();
     std::lock_guard<Util::Mutex> guard(kept.lock);
-    if (kept.shared && records.capacity() > kept.records.capacity())
+    const bool keepable = records.capacity() <= kLargestKeptRecordBytes / sizeof(ParameterDescription);
+    if (kept.shared && keepable && records.capacity() > kept.records.capacity())
         kept.records.swap(records);
 }
 

@@ -15,8 +15,8 @@
 // them, else new ones. Throws std::bad_alloc when count records cannot be had.
 std::vector<qvcore::ParameterDescription> BorrowDescriptionRecords(size_t count);
 // Keeps the records for the next construction once an answer has met a kept layout (the largest
-// block is the one kept). Until then they are freed: the first instance leaves their memory to
-// the allocations that follow it.
+// block up to 4 MiB is the one kept). Until then they are freed: the first instance leaves their
+// memory to the allocations that follow it.
 void ReturnDescriptionRecords(std::vector<qvcore::ParameterDescription> records);
 
 // The layout for the core's answer: the kept one when the answer reads the same in every field
