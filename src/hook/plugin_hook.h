@@ -97,6 +97,26 @@ public:
         midiWords_.push_back(word);
         midiOffsets_.push_back(sampleOffset);
     }
+    // Room for up to `count` more events at the end of the block's MIDI, for a caller that writes
+    // a whole event list in one go (one size check for the list, not two per event); keepMidi then
+    // keeps the first `written` of them. Nothing else may add MIDI in between.
+    struct MidiRoom {
+        uint32_t* words;
+        uint32_t* offsets;
+        size_t start;
+    };
+    MidiRoom makeMidiRoom(size_t count)
+    {
+        const size_t start = midiWords_.size();
+        midiWords_.resize(start + count);
+        midiOffsets_.resize(start + count);
+        return {midiWords_.data() + start, midiOffsets_.data() + start, start};
+    }
+    void keepMidi(const MidiRoom& room, size_t written)
+    {
+        midiWords_.resize(room.start + written);
+        midiOffsets_.resize(room.start + written);
+    }
     // One block, or one slice of it: its MIDI (with whatever is still queued) in one HostMidiEvents
     // request, then the audio. extraOutputChannels holds two channel pointers per auxiliary output
     // (null: the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers

@@ -16,6 +16,9 @@ namespace {
 
 // Controller events taken from their queue per bulk dequeue.
 constexpr size_t kControllerEventChunk = 64;
+// Host events translated per room made in the block's MIDI: a host that claims more events than
+// it delivers makes the MIDI grow by what it delivers, not by what it claims.
+constexpr int32 kHostEventChunk = 64;
 
 }  // namespace
 
@@ -59,12 +62,21 @@ void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t ui
 void VST3Plugin::translateEvents(IEventList& events)
 {
     const int32 count = events.getEventCount();
-    for (int32 i = 0; i < count; ++i) {
-        Event event{};
-        if (events.getEvent(i, event) != kResultOk)
-            continue;
-        if (const std::optional<uint32_t> word = HostEventWord(event))
-            addProcessingMidi(*word, static_cast<uint32_t>(event.sampleOffset));
+    for (int32 first = 0; first < count; first += kHostEventChunk) {
+        const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
+        const MidiRoom room = makeMidiRoom(static_cast<size_t>(end - first));
+        size_t written = 0;
+        for (int32 i = first; i < end; ++i) {
+            Event event{};
+            if (events.getEvent(i, event) != kResultOk)
+                continue;
+            if (const std::optional<uint32_t> word = HostEventWord(event)) {
+                room.words[written] = *word;
+                room.offsets[written] = static_cast<uint32_t>(event.sampleOffset);
+                ++written;
+            }
+        }
+        keepMidi(room, written);
     }
 }
 
