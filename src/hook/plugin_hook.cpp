@@ -62,9 +62,7 @@ PluginHook::PluginHook(float sampleRate, int32_t channelFormat, bool scanning)
         openDuration_ = stopwatch.ElapsedSeconds();
         monoAuxiliary_ = cachedDescription_->description.auxInputsAsOneChannel() ? 1 : 0;
     }
-    for (auto* events : {&midiWords_, &midiOffsets_}) {
-        events->reserve(kReservedMidiEvents);
-    }
+    blockMidi_.reserve(kReservedMidiEvents);
 }
 
 void PluginHook::openCoreInstance(const CoreLink& link, bool scanning)

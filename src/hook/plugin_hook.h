@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hook/block_midi.h"
 #include "hook/call_core.h"
 #include "qvcore/core_callback.h"
 #include "hook/host_midi_event.h"
@@ -92,31 +93,11 @@ public:
     // adds its own events in order with addProcessingMidi. Both only from inside the component's
     // process call (never two threads at once).
     void collectQueuedMidi();
-    void addProcessingMidi(uint32_t word, uint32_t sampleOffset)
-    {
-        midiWords_.push_back(word);
-        midiOffsets_.push_back(sampleOffset);
-    }
-    // Room for up to `count` more events at the end of the block's MIDI, for a caller that writes
-    // a whole event list in one go (one size check for the list, not two per event); keepMidi then
-    // keeps the first `written` of them. Nothing else may add MIDI in between.
-    struct MidiRoom {
-        uint32_t* words;
-        uint32_t* offsets;
-        size_t start;
-    };
-    MidiRoom makeMidiRoom(size_t count)
-    {
-        const size_t start = midiWords_.size();
-        midiWords_.resize(start + count);
-        midiOffsets_.resize(start + count);
-        return {midiWords_.data() + start, midiOffsets_.data() + start, start};
-    }
-    void keepMidi(const MidiRoom& room, size_t written)
-    {
-        midiWords_.resize(room.start + written);
-        midiOffsets_.resize(room.start + written);
-    }
+    void addProcessingMidi(uint32_t word, uint32_t sampleOffset) { blockMidi_.push(word, sampleOffset); }
+    // Room for up to `count` more events of the block, written by the caller, who then keeps the
+    // first `written` with keepMidi. Nothing else may add MIDI in between.
+    BlockMidi::Room makeMidiRoom(size_t count) { return blockMidi_.room(count); }
+    void keepMidi(size_t written) { blockMidi_.commit(written); }
     // One block, or one slice of it: its MIDI (with whatever is still queued) in one HostMidiEvents
     // request, then the audio. extraOutputChannels holds two channel pointers per auxiliary output
     // (null: the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers
@@ -162,9 +143,7 @@ protected:
     std::string hostName_;  // under lock_
     std::atomic<int32_t> uiThread_{0};
     std::atomic<int32_t> processingThread_{0};
-    // The block's MIDI, sent and emptied by process.
-    std::vector<uint32_t> midiWords_;
-    std::vector<uint32_t> midiOffsets_;
+    BlockMidi blockMidi_;  // the block's MIDI, sent and emptied by process
     int32_t formatCode_ = static_cast<int32_t>(qvcore::PluginFormat::Vst3);
     void* coreInstance_ = nullptr;
     float sampleRate_;

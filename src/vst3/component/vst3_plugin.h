@@ -111,6 +111,7 @@ private:
     // vst3_plugin_routing.cpp
     void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
+    void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
     void translateEvents(Steinberg::Vst::IEventList& events);
     void drainControllerEvents();
 

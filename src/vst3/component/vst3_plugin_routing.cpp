@@ -41,13 +41,14 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
     }
 }
 
-void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
+// Inline into the loop over the block's changes, its only caller: a call per change costs as much
+// as the rest of a core parameter's path.
+[[gnu::always_inline]] inline void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
 {
     if (id >= parameters_.size())
         return;
     if (parameters_.isControllerProxy(id)) {
-        const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
-        controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
+        queueControllerProxyChange(id, normalized);
         return;
     }
     const ParameterEntry* entry = parameters_.entry(id);
@@ -59,12 +60,19 @@ void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t ui
     callCore(CoreOpcode::SetParameterValue, uiThread, &record);
 }
 
+// Apart from the core parameters' path, which goes inline into the loop over the block's changes.
+[[gnu::noinline]] void VST3Plugin::queueControllerProxyChange(ParamID id, double normalized)
+{
+    const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
+    controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
+}
+
 void VST3Plugin::translateEvents(IEventList& events)
 {
     const int32 count = events.getEventCount();
     for (int32 first = 0; first < count; first += kHostEventChunk) {
         const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
-        const MidiRoom room = makeMidiRoom(static_cast<size_t>(end - first));
+        const BlockMidi::Room room = makeMidiRoom(static_cast<size_t>(end - first));
         size_t written = 0;
         for (int32 i = first; i < end; ++i) {
             Event event{};
@@ -76,7 +84,7 @@ void VST3Plugin::translateEvents(IEventList& events)
                 ++written;
             }
         }
-        keepMidi(room, written);
+        keepMidi(written);
     }
 }
 
