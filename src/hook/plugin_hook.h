@@ -92,7 +92,11 @@ public:
     // Moves the MIDI queued from other threads into the block's MIDI; then the processing path
     // adds its own events in order with addProcessingMidi. Both only from inside the component's
     // process call (never two threads at once).
-    void collectQueuedMidi();
+    void collectQueuedMidi()
+    {
+        if (!hostMidiQueue_.seemsEmpty())  // inline: the queue is empty block after block
+            takeQueuedMidi();
+    }
     void addProcessingMidi(uint32_t word, uint32_t sampleOffset) { blockMidi_.push(word, sampleOffset); }
     // Room for up to `count` more events of the block, written by the caller, who then keeps the
     // first `written` with keepMidi. Nothing else may add MIDI in between.
@@ -165,6 +169,7 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
+    void takeQueuedMidi();
     void sendBlockMidi(const BlockSlice& slice, int32_t frameCount);
     void log(std::string_view line) { log(line.data(), line.size()); }
 

@@ -16,7 +16,7 @@ constexpr size_t kMidiDequeueChunk = 64;
 
 void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
 
-void PluginHook::collectQueuedMidi()
+void PluginHook::takeQueuedMidi()
 {
     HostMIDIEventInfo chunk[kMidiDequeueChunk];
     while (const size_t taken = hostMidiQueue_.try_dequeue_bulk(chunk, kMidiDequeueChunk)) {

@@ -70,12 +70,13 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
 void VST3Plugin::translateEvents(IEventList& events)
 {
     const int32 count = events.getEventCount();
+    // Cleared once, not per event: a host fills the whole event it answers for.
+    Event event{};
     for (int32 first = 0; first < count; first += kHostEventChunk) {
         const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
         const BlockMidi::Room room = makeMidiRoom(static_cast<size_t>(end - first));
         size_t written = 0;
         for (int32 i = first; i < end; ++i) {
-            Event event{};
             if (events.getEvent(i, event) != kResultOk)
                 continue;
             if (const std::optional<uint32_t> word = HostEventWord(event)) {
