@@ -113,7 +113,12 @@ private:
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
     void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
     void translateEvents(Steinberg::Vst::IEventList& events);
-    void drainControllerEvents();
+    void drainControllerEvents()
+    {
+        if (!controllerEvents_.seemsEmpty())  // inline: the queue is empty block after block
+            takeControllerEvents();
+    }
+    void takeControllerEvents();
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);

@@ -89,7 +89,7 @@ void VST3Plugin::translateEvents(IEventList& events)
     }
 }
 
-void VST3Plugin::drainControllerEvents()
+void VST3Plugin::takeControllerEvents()
 {
     ControllerEvent taken[kControllerEventChunk];
     while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kControllerEventChunk)) {
