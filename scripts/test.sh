@@ -22,7 +22,10 @@ phase() {  # phase <name> <command>...: runs the command and records how long it
 wine_started=no
 finish() {
   [ "$wine_started" = no ] || qv_wine_stop
-  [ "${#phase_lines[@]}" -eq 0 ] || printf '\n%s\n' "${phase_lines[@]}"
+  if [ "${#phase_lines[@]}" -gt 0 ]; then
+    printf '\n'
+    printf '%s\n' "${phase_lines[@]}"
+  fi
 }
 trap finish EXIT
 
