@@ -3,6 +3,8 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "support/module_primer.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 

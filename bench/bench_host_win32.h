@@ -52,7 +52,7 @@ Steinberg::IPluginFactory* FactoryOf(HMODULE module);
 
 // The core's exports; complete only when the core is loaded.
 struct BenchCoreApi {
-    CoreCallbackFn callback = nullptr;
+    qvcore::CoreCallbackFn callback = nullptr;
     BenchCoreSetStateSizeFn setStateSize = nullptr;
     BenchCoreTallyFn readTally = nullptr;
     BenchCoreClearTalliesFn clearTallies = nullptr;

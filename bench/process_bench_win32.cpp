@@ -10,6 +10,8 @@
 #include "qvcore/process_records.h"
 #include "process_support/host_process_data.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -6,6 +6,8 @@
 #include "qvcore/core_description.h"
 #include "qvcore/core_opcodes.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "qvcore/process_records.h"
 #include "qvcore/state_records.h"
 
+using namespace qvcore;
+
 namespace {
 
 struct Instance {

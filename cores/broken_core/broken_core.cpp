@@ -9,6 +9,8 @@
 #include "qvcore/kit/core_dispatch.h"
 #include "qvcore/kit/parameter_definition.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr int32_t kGain = 0;

@@ -4,6 +4,8 @@
 #include "qvcore/kit/parameter_definition.h"
 #include "state_codec.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr int32_t kFormatMono = 0;

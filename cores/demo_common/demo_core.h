@@ -22,9 +22,9 @@ struct DemoCoreIdentity {
     uint32_t stateLayoutId;   // the description's layout identifier, for raw states with the hook's header
 };
 
-class DemoCore : public CoreInstance {
+class DemoCore : public qvcore::CoreInstance {
 public:
-    DemoCore(const DemoCoreIdentity& identity, ParameterSet parameters, const OpenInstanceRecord& open);
+    DemoCore(const DemoCoreIdentity& identity, ParameterSet parameters, const qvcore::OpenInstanceRecord& open);
     ~DemoCore() override;
 
     ParameterSet& parameters() { return parameters_; }
@@ -32,7 +32,7 @@ public:
 
 protected:
     // The audio of one block, with the block's MIDI (sorted by offset) in midi().
-    virtual void processBlock(const ProcessRecord& block) = 0;
+    virtual void processBlock(const qvcore::ProcessRecord& block) = 0;
     // Sample rate or channel format changed, or processing starts: drop any running sound.
     virtual void prepare() = 0;
 
@@ -40,20 +40,20 @@ protected:
 
 private:
     int32_t parameterCount() const override { return parameters_.count(); }
-    void describeParameter(int32_t index, ParameterDescription& out) const override;
+    void describeParameter(int32_t index, qvcore::ParameterDescription& out) const override;
     bool parameterValue(int32_t index, float& plain) const override;
     bool setParameterValue(int32_t index, float plain) override;
     void sampleRateOrFormatChanged() override { prepare(); }
     void setActive(bool active) override;
-    void hostMidiEvents(const HostMidiEventsRecord& events) override;
-    int32_t process(const ProcessRecord& block) override;
+    void hostMidiEvents(const qvcore::HostMidiEventsRecord& events) override;
+    int32_t process(const qvcore::ProcessRecord& block) override;
     bool saveState(std::vector<uint8_t>& payload) const override;
     bool loadState(const uint8_t* payload, size_t size, int32_t layoutVersion) override;
     bool loadRawState(const uint8_t* bytes, size_t size) override;
-    void editorRequest(EditorRequestRecord& request) override;
+    void editorRequest(qvcore::EditorRequestRecord& request) override;
 
     void showValuesInPanel();
-    void editFromPanel(ParameterGesture gesture, int32_t index, float plain);
+    void editFromPanel(qvcore::ParameterGesture gesture, int32_t index, float plain);
     // Installs panel and destroys the one it replaces, outside the panel lock.
     void replacePanel(std::unique_ptr<ParameterPanel> panel);
 

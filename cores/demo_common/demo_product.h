@@ -5,11 +5,13 @@
 
 #include "qvcore/kit/core_dispatch.h"
 
-template <typename Core, void (*Describe)(CoreDescription&)>
-inline constexpr CoreProduct kDemoProduct{
-    [](PluginFormat, const DescribeRequest&, CoreDescription& description) {
+template <typename Core, void (*Describe)(qvcore::CoreDescription&)>
+inline constexpr qvcore::CoreProduct kDemoProduct{
+    [](qvcore::PluginFormat, const qvcore::DescribeRequest&, qvcore::CoreDescription& description) {
         Describe(description);
         return true;
     },
-    [](const OpenInstanceRecord& record) -> std::unique_ptr<CoreInstance> { return std::make_unique<Core>(record); },
+    [](const qvcore::OpenInstanceRecord& record) -> std::unique_ptr<qvcore::CoreInstance> {
+        return std::make_unique<Core>(record);
+    },
 };

@@ -25,7 +25,7 @@ constexpr int32_t PanelHeight(int32_t parameterCount)
 class ParameterPanel {
 public:
     // Called on the window's thread when a control moves a value, once per gesture step.
-    using EditHandler = std::function<void(ParameterGesture gesture, int32_t index, float plain)>;
+    using EditHandler = std::function<void(qvcore::ParameterGesture gesture, int32_t index, float plain)>;
 
     // Builds the panel as a child of parentWindow; null when the window cannot be made.
     static std::unique_ptr<ParameterPanel> Open(void* parentWindow, const std::string& title,

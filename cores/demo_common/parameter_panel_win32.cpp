@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+using namespace qvcore;
+
 namespace {
 
 constexpr wchar_t kPanelClass[] = L"QvDemoParameterPanel";

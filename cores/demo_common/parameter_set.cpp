@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace qvcore;
+
 namespace {
 
 bool isStepped(const ParameterDefinition& definition)

@@ -11,11 +11,11 @@
 
 class ParameterSet {
 public:
-    explicit ParameterSet(std::vector<ParameterDefinition> definitions);
+    explicit ParameterSet(std::vector<qvcore::ParameterDefinition> definitions);
 
     int32_t count() const { return static_cast<int32_t>(definitions_.size()); }
     bool contains(int32_t index) const { return index >= 0 && index < count(); }
-    const ParameterDefinition& definition(int32_t index) const { return definitions_[index]; }
+    const qvcore::ParameterDefinition& definition(int32_t index) const { return definitions_[index]; }
 
     float value(int32_t index) const { return values_[index].load(std::memory_order_relaxed); }
     // Stores the value clamped to the parameter's range (and to whole steps for lists and
@@ -31,6 +31,6 @@ public:
     std::string formatValue(int32_t index, float plain) const;
 
 private:
-    std::vector<ParameterDefinition> definitions_;
+    std::vector<qvcore::ParameterDefinition> definitions_;
     std::unique_ptr<std::atomic<float>[]> values_;
 };

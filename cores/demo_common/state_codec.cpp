@@ -4,6 +4,8 @@
 
 #include "qvcore/kit/state_blob_header.h"
 
+using namespace qvcore;
+
 namespace {
 
 uint32_t uint32At(const uint8_t* bytes)

@@ -4,6 +4,8 @@
 
 #include "effect_description.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr DemoCoreIdentity kEffectIdentity{"Demo Effect", kEffectStateMagic, kEffectStateLayoutId};

@@ -12,10 +12,10 @@ class DemoEffect final : public DemoCore {
 public:
     static constexpr int32_t kMaxChannels = 2;
 
-    explicit DemoEffect(const OpenInstanceRecord& open);
+    explicit DemoEffect(const qvcore::OpenInstanceRecord& open);
 
 private:
-    void processBlock(const ProcessRecord& block) override;
+    void processBlock(const qvcore::ProcessRecord& block) override;
     void prepare() override;
 
     void jumpToSettings();

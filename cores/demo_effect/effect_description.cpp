@@ -3,6 +3,8 @@
 #include "effect_parameters.h"
 #include "parameter_panel.h"
 
+using namespace qvcore;
+
 void DescribeEffect(CoreDescription& description)
 {
     description.setText(DescriptionField::VendorName, "Quorvel");

@@ -8,4 +8,4 @@ inline constexpr uint32_t kEffectStateMagic = 0x58464451;     // "QDFX" in the s
 inline constexpr uint32_t kEffectStateLayoutId = 0x51444658;
 inline constexpr uint32_t kEffectStateLayoutVersion = 1;
 
-void DescribeEffect(CoreDescription& description);
+void DescribeEffect(qvcore::CoreDescription& description);

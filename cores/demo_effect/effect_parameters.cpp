@@ -1,5 +1,7 @@
 #include "effect_parameters.h"
 
+using namespace qvcore;
+
 ParameterSet EffectParameters()
 {
     return ParameterSet({

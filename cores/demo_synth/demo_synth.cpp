@@ -6,6 +6,8 @@
 
 #include "synth_description.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr DemoCoreIdentity kSynthIdentity{"Demo Synth", kSynthStateMagic, kSynthStateLayoutId};

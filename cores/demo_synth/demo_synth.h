@@ -13,10 +13,10 @@ public:
     static constexpr size_t kVoiceCount = 8;
     static constexpr float kBendRangeSemitones = 2.0f;
 
-    explicit DemoSynth(const OpenInstanceRecord& open);
+    explicit DemoSynth(const qvcore::OpenInstanceRecord& open);
 
 private:
-    void processBlock(const ProcessRecord& block) override;
+    void processBlock(const qvcore::ProcessRecord& block) override;
     void prepare() override;
     int32_t tailSamples() const override;
 

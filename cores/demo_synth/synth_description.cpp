@@ -3,6 +3,8 @@
 #include "parameter_panel.h"
 #include "synth_parameters.h"
 
+using namespace qvcore;
+
 void DescribeSynth(CoreDescription& description)
 {
     description.setText(DescriptionField::VendorName, "Quorvel");

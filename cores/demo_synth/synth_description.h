@@ -8,4 +8,4 @@ inline constexpr uint32_t kSynthStateMagic = 0x4e534451;  // "QDSN" in the saved
 inline constexpr uint32_t kSynthStateLayoutId = 0x5144534e;
 inline constexpr uint32_t kSynthStateLayoutVersion = 1;
 
-void DescribeSynth(CoreDescription& description);
+void DescribeSynth(qvcore::CoreDescription& description);

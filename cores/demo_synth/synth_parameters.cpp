@@ -1,5 +1,7 @@
 #include "synth_parameters.h"
 
+using namespace qvcore;
+
 ParameterSet SynthParameters()
 {
     return ParameterSet({

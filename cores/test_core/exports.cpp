@@ -2,6 +2,8 @@
 // table through which tests script it.
 #include "test_core.h"
 
+using namespace qvcore;
+
 namespace {
 
 const TestCoreControl kControl{

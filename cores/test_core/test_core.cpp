@@ -9,6 +9,8 @@
 #include "qvcore/state_records.h"
 #include "test_core_editor.h"
 
+using namespace qvcore;
+
 namespace {
 
 TestCoreCall makeEntry(TestCoreDirection direction, int32_t magic, int32_t opcode, uint32_t arg, void* instance,

@@ -19,10 +19,10 @@ public:
     int32_t handleRequest(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
     void reset();
-    void setAnswer(CoreOpcode opcode, int32_t answer);
-    void setRecordBytes(CoreOpcode opcode, uint32_t offset, const void* bytes, uint32_t size);
-    void setDescription(int32_t formatCode, const CoreDescription* description);
-    void setParameters(const ParameterDescription* parameters, int32_t count);
+    void setAnswer(qvcore::CoreOpcode opcode, int32_t answer);
+    void setRecordBytes(qvcore::CoreOpcode opcode, uint32_t offset, const void* bytes, uint32_t size);
+    void setDescription(int32_t formatCode, const qvcore::CoreDescription* description);
+    void setParameters(const qvcore::ParameterDescription* parameters, int32_t count);
     void setStatePayload(const void* bytes, int32_t size);
     int32_t receivedState(void* buffer, int32_t capacity);
     int32_t receivedMidi(uint32_t* words, uint32_t* offsets, int32_t capacity);
@@ -30,22 +30,22 @@ public:
     void setProcessedChannels(int32_t count);
     bool lastBlock(TestCoreBlock* block);
     void setWritesInstanceHandle(bool writes);
-    void addCallback(CoreOpcode trigger, HookOpcode opcode, uint32_t arg, const void* record, uint32_t recordSize,
-                     bool onOtherThread);
+    void addCallback(qvcore::CoreOpcode trigger, qvcore::HookOpcode opcode, uint32_t arg, const void* record,
+                     uint32_t recordSize, bool onOtherThread);
     int32_t journalSize();
     bool journalEntry(int32_t index, TestCoreCall* entry);
-    int32_t callCount(CoreOpcode opcode);
+    int32_t callCount(qvcore::CoreOpcode opcode);
     void clearJournal();
 
 private:
     // What the core keeps of an opened instance to call its hook back.
     struct Instance {
-        CoreCallbackFn hookCallback;
+        qvcore::CoreCallbackFn hookCallback;
         void* hook;
     };
     struct Callback {
-        CoreOpcode trigger;
-        HookOpcode opcode;
+        qvcore::CoreOpcode trigger;
+        qvcore::HookOpcode opcode;
         uint32_t arg;
         std::vector<uint8_t> record;
         bool onOtherThread;
@@ -57,24 +57,24 @@ private:
 
     // Each runs with mutex_ held.
     void journalRequest(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
-    int32_t answerRequest(CoreOpcode opcode, void* instance, void* data);
-    int32_t describe(DescribeRequest& request);
-    void* openInstance(const OpenInstanceRecord& record);
+    int32_t answerRequest(qvcore::CoreOpcode opcode, void* instance, void* data);
+    int32_t describe(qvcore::DescribeRequest& request);
+    void* openInstance(const qvcore::OpenInstanceRecord& record);
     void closeInstance(void* handle);
-    void transferState(StateTransferRecord& record);
-    void processBlock(const ProcessRecord& record);
+    void transferState(qvcore::StateTransferRecord& record);
+    void processBlock(const qvcore::ProcessRecord& record);
     std::optional<Instance> findInstance(void* handle) const;
-    std::vector<Callback> takeCallbacks(CoreOpcode trigger);
+    std::vector<Callback> takeCallbacks(qvcore::CoreOpcode trigger);
 
     // Run without mutex_: the hook may call the core again from inside.
     void callBack(const Instance& target, Callback callback);
-    void handleEditorRequest(void* instance, EditorRequestRecord& record);
+    void handleEditorRequest(void* instance, qvcore::EditorRequestRecord& record);
 
     std::mutex mutex_;
-    std::map<CoreOpcode, int32_t> answers_;
-    std::map<CoreOpcode, std::vector<RecordWrite>> recordWrites_;
-    std::map<int32_t, CoreDescription> descriptions_;
-    std::optional<std::vector<ParameterDescription>> parameters_;
+    std::map<qvcore::CoreOpcode, int32_t> answers_;
+    std::map<qvcore::CoreOpcode, std::vector<RecordWrite>> recordWrites_;
+    std::map<int32_t, qvcore::CoreDescription> descriptions_;
+    std::optional<std::vector<qvcore::ParameterDescription>> parameters_;
     std::optional<std::vector<uint8_t>> statePayload_;
     std::optional<std::vector<uint8_t>> receivedState_;
     std::optional<std::vector<std::pair<uint32_t, uint32_t>>> receivedMidi_;  // word, offset

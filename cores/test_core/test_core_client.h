@@ -12,7 +12,7 @@ public:
 
     bool loaded() const { return control_ != nullptr && coreCallback_ != nullptr; }
     const TestCoreControl& control() const { return *control_; }
-    CoreCallbackFn coreCallback() const { return coreCallback_; }
+    qvcore::CoreCallbackFn coreCallback() const { return coreCallback_; }
     std::vector<TestCoreCall> journal() const;
 
 private:
@@ -21,5 +21,5 @@ private:
     };
     std::unique_ptr<void, ModuleRelease> module_;
     const TestCoreControl* control_ = nullptr;
-    CoreCallbackFn coreCallback_ = nullptr;
+    qvcore::CoreCallbackFn coreCallback_ = nullptr;
 };

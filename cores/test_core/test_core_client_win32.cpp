@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+using namespace qvcore;
+
 void TestCoreClient::ModuleRelease::operator()(void* module) const
 {
     FreeLibrary(static_cast<HMODULE>(module));

@@ -28,7 +28,7 @@ struct TestCoreCall {
     void* data;
     int32_t result;  // ToHook only
     uint32_t recordSize;
-    uint8_t record[kLargestRecordSize];
+    uint8_t record[qvcore::kLargestRecordSize];
 
     template <typename Record>
     Record recordAs() const
@@ -52,11 +52,11 @@ struct TestCoreBlock {
     float* main[kTestCoreMaxChannels];
     float mainFirst[kTestCoreMaxChannels];
     int32_t extraOutputCount;
-    float* extra[kMaxProcessBuses][2];
+    float* extra[qvcore::kMaxProcessBuses][2];
     int32_t auxInputCount;
-    int32_t auxChannels[kMaxProcessBuses];
-    float* aux[kMaxProcessBuses][2];  // the first two channels of each auxiliary input
-    float auxFirst[kMaxProcessBuses][2];
+    int32_t auxChannels[qvcore::kMaxProcessBuses];
+    float* aux[qvcore::kMaxProcessBuses][2];  // the first two channels of each auxiliary input
+    float auxFirst[qvcore::kMaxProcessBuses][2];
 };
 
 struct TestCoreControl {
@@ -64,17 +64,17 @@ struct TestCoreControl {
     void (*reset)();
 
     // The answer to every later request of the opcode (default 0).
-    void (*setAnswer)(CoreOpcode opcode, int32_t answer);
+    void (*setAnswer)(qvcore::CoreOpcode opcode, int32_t answer);
     // Bytes written into the record of every later request of the opcode, at offset, after the
     // core's own handling. Ignored when they would reach past the record.
-    void (*setRecordBytes)(CoreOpcode opcode, uint32_t offset, const void* bytes, uint32_t size);
+    void (*setRecordBytes)(qvcore::CoreOpcode opcode, uint32_t offset, const void* bytes, uint32_t size);
 
     // The description given for a format code (copied); null takes it away. A format code
     // without a description is refused with answer 1.
-    void (*setDescription)(int32_t formatCode, const CoreDescription* description);
+    void (*setDescription)(int32_t formatCode, const qvcore::CoreDescription* description);
     // The parameters: their number answers GetParameterCount, GetParameterDescriptions fills
     // the hook's array with as many as both sides have.
-    void (*setParameters)(const ParameterDescription* parameters, int32_t count);
+    void (*setParameters)(const qvcore::ParameterDescription* parameters, int32_t count);
     // The payload StateTransfer reports and writes. Writing it into a buffer that is too small
     // (or absent) sets the failure flag.
     void (*setStatePayload)(const void* bytes, int32_t size);
@@ -88,14 +88,14 @@ struct TestCoreControl {
     // (for OpenInstance: the one being opened) with opcode, arg and a copy of record (null
     // when recordSize is 0): on the calling thread, or on a thread it starts and waits for.
     // Several callbacks for one trigger are made in the order they were added, once each.
-    void (*addCallback)(CoreOpcode trigger, HookOpcode opcode, uint32_t arg, const void* record,
+    void (*addCallback)(qvcore::CoreOpcode trigger, qvcore::HookOpcode opcode, uint32_t arg, const void* record,
                         uint32_t recordSize, bool onOtherThread);
 
     int32_t (*journalSize)();
     // Copies entry index; false when there is none.
     bool (*journalEntry)(int32_t index, TestCoreCall* entry);
     // Requests of the opcode received since the journal was last cleared.
-    int32_t (*callCount)(CoreOpcode opcode);
+    int32_t (*callCount)(qvcore::CoreOpcode opcode);
     void (*clearJournal)();
 
     // Copies the events of the last HostMidiEvents request, at most capacity of them, and

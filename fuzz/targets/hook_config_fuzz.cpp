@@ -7,6 +7,8 @@
 #include "hook/hook_config.h"
 #include "util/text.h"
 
+using namespace qvcore;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);

@@ -4,6 +4,8 @@
 #include "fuzz_check.h"
 #include "hook/hook_resource_text.h"
 
+using namespace qvcore;
+
 namespace {
 
 void CheckText(const std::string& text, std::string_view bytes, size_t limit)

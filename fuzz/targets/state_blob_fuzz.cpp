@@ -9,6 +9,8 @@
 #include "fuzz_check.h"
 #include "hook/state_blob.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The legacy rule read from the product version's decimal digits.

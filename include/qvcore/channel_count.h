@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace qvcore {
+
 namespace ChannelFormat {
 inline constexpr int32_t Mono = 0;
 inline constexpr int32_t Stereo = 1;
@@ -25,3 +27,5 @@ constexpr uint32_t ChannelCount(int32_t code)
     }
     return kCounts[code];
 }
+
+}  // namespace qvcore

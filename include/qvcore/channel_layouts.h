@@ -6,6 +6,8 @@
 
 #include "qvcore/core_description.h"
 
+namespace qvcore {
+
 struct OfferedLayout {
     uint32_t flag;          // CoreDescription offset of the int32 that offers the layout
     int32_t channelFormat;  // its channel format code
@@ -34,3 +36,5 @@ inline bool IsInstrumentLayout(const OfferedLayout& layout)
 {
     return layout.flag == DescriptionField::StereoLayout || layout.flag == DescriptionField::MonoLayout;
 }
+
+}  // namespace qvcore

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 
+namespace qvcore {
+
 // The one call signature of both directions: the core's export PluginCoreCallback and the
 // module's export PluginHookCallback.
 using CoreCallbackFn = int32_t (*)(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
 inline constexpr int32_t kHookMagic = 1100;
+
+}  // namespace qvcore

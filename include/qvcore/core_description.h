@@ -9,6 +9,8 @@
 #include "qvcore/plain_record.h"
 #include "qvcore/text_field.h"
 
+namespace qvcore {
+
 inline constexpr uint32_t kCoreDescriptionSize = 9436;
 inline constexpr uint32_t kAraFactoryDescriptionSize = 128;
 
@@ -174,3 +176,5 @@ static_assert(offsetof(DescribeRequest, zero) == 2052);
 static_assert(offsetof(DescribeRequest, description) == 2056);
 static_assert(sizeof(DescribeRequest) == 2064);
 static_assert(kIsPlainRecord<DescribeRequest>);
+
+}  // namespace qvcore

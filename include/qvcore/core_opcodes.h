@@ -4,6 +4,8 @@
 
 #include "qvcore/core_callback.h"
 
+namespace qvcore {
+
 // Requests the hook sends to the core's PluginCoreCallback. Numbers not listed are never sent.
 enum class CoreOpcode : int32_t {
     Describe = 0,
@@ -86,3 +88,5 @@ enum class PluginFormat : int32_t {
     Vst3 = 11,
     Unknown = 12,
 };
+
+}  // namespace qvcore

@@ -5,6 +5,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 enum class EditorRequestKind : int32_t {
     Open = 0,             // build the user interface in the child window
     Close = 1,            // after Closing, when the view is removed
@@ -103,3 +105,5 @@ static_assert(offsetof(WheelEventRecord, count) == 24);
 static_assert(offsetof(WheelEventRecord, handled) == 28);
 static_assert(sizeof(WheelEventRecord) == 32);
 static_assert(kIsPlainRecord<WheelEventRecord>);
+
+}  // namespace qvcore

@@ -6,6 +6,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 // Record of CoreOpcode::BindDocumentController.
 struct BindingRecord {
     void* extension;                 // out: the plug-in extension instance, null before the call
@@ -57,3 +59,5 @@ static_assert(offsetof(PresetRequestRecord, flag) == 16);
 static_assert(offsetof(PresetRequestRecord, pad1) == 20);
 static_assert(sizeof(PresetRequestRecord) == 24);
 static_assert(kIsPlainRecord<PresetRequestRecord>);
+
+}  // namespace qvcore

@@ -5,6 +5,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 enum class ParameterGesture : int32_t { Begin = 0, Change = 1, End = 2 };
 
 // Record of HookOpcode::ParameterGesture.
@@ -152,3 +154,5 @@ static_assert(offsetof(HookOpcode21Record, number) == 4);
 static_assert(offsetof(HookOpcode21Record, value) == 8);
 static_assert(sizeof(HookOpcode21Record) == 16);
 static_assert(kIsPlainRecord<HookOpcode21Record>);
+
+}  // namespace qvcore

@@ -7,6 +7,8 @@
 #include "qvcore/core_description.h"
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 // Record of CoreOpcode::OpenInstance, written by the module when a host creates a component; the
 // core writes only *instanceHandle. It keeps hookCallback and hook for its calls back.
 struct OpenInstanceRecord {
@@ -57,3 +59,5 @@ static_assert(offsetof(IndexedTextRecord, value) == 0);
 static_assert(offsetof(IndexedTextRecord, text) == 4);
 static_assert(sizeof(IndexedTextRecord) == 272);
 static_assert(kIsPlainRecord<IndexedTextRecord>);
+
+}  // namespace qvcore

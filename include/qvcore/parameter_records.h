@@ -5,6 +5,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 inline constexpr size_t kParameterNameSize = 1024;
 inline constexpr size_t kParameterUnitSize = 1024;
 inline constexpr size_t kParameterValueListSize = 4096;
@@ -75,3 +77,5 @@ static_assert(offsetof(ParameterValueRecord, index) == 0);
 static_assert(offsetof(ParameterValueRecord, value) == 4);
 static_assert(sizeof(ParameterValueRecord) == 8);
 static_assert(kIsPlainRecord<ParameterValueRecord>);
+
+}  // namespace qvcore

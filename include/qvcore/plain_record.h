@@ -3,8 +3,12 @@
 // may copy with memcpy, laid out for 64-bit little-endian code with 8-byte pointers.
 #include <type_traits>
 
+namespace qvcore {
+
 static_assert(sizeof(void*) == 8, "the core records are laid out for 8-byte pointers");
 
 template <typename Record>
 inline constexpr bool kIsPlainRecord =
     std::is_standard_layout_v<Record> && std::is_trivially_copyable_v<Record>;
+
+}  // namespace qvcore

@@ -6,6 +6,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 // The transport as the host last reported it; one per hook instance, zero-filled at first, written
 // by the module before each block.
 struct TransportRecord {
@@ -109,3 +111,5 @@ struct ActiveRecord {
 static_assert(offsetof(ActiveRecord, active) == 0);
 static_assert(sizeof(ActiveRecord) == 8);
 static_assert(kIsPlainRecord<ActiveRecord>);
+
+}  // namespace qvcore

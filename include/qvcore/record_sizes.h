@@ -14,6 +14,8 @@
 #include "qvcore/process_records.h"
 #include "qvcore/state_records.h"
 
+namespace qvcore {
+
 constexpr size_t coreRecordSize(CoreOpcode opcode)
 {
     switch (opcode) {
@@ -88,3 +90,5 @@ constexpr size_t largestRecordSize()
 }
 
 inline constexpr size_t kLargestRecordSize = largestRecordSize();
+
+}  // namespace qvcore

@@ -6,6 +6,8 @@
 
 #include "qvcore/plain_record.h"
 
+namespace qvcore {
+
 enum class StateTransferRequest : int32_t {
     ReportSize = 0,    // the core reports its payload size
     WritePayload = 3,  // the core writes its payload into the buffer
@@ -72,3 +74,5 @@ static_assert(offsetof(RawStateRecord, size) == 4);
 static_assert(offsetof(RawStateRecord, bytes) == 8);
 static_assert(sizeof(RawStateRecord) == 16);
 static_assert(kIsPlainRecord<RawStateRecord>);
+
+}  // namespace qvcore

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace qvcore {
+
 // Sizes of the text fields of the describe and open requests, terminating NUL included.
 inline constexpr size_t kCoreConfigFieldSize = 1024;
 inline constexpr size_t kShortNameFieldSize = 1024;
@@ -19,3 +21,5 @@ void CopyTextField(char (&field)[N], std::string_view text)
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
 }
+
+}  // namespace qvcore

@@ -4,6 +4,8 @@
 
 #include "util/once.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

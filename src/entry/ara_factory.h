@@ -12,7 +12,7 @@ struct AraDescriptionSource
 {
     // A copy of the description cache's entry for plug-in format code 12, the one that carries
     // the ARA factory description.
-    std::function<CachedCoreDescription()> describe;
+    std::function<qvcore::CachedCoreDescription()> describe;
     // A new reference to the core handle.
     std::function<std::shared_ptr<const void>()> retainCore;
 };

@@ -11,6 +11,8 @@
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The current factory; the factory clears it when the host releases its last reference, and

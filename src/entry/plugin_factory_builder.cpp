@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

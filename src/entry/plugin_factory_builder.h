@@ -16,5 +16,5 @@ struct ClassCreators
 // the component, then the controller if the core asks for one, then the ARA main factory if the
 // core offers ARA. The factory holds one reference, owned by the caller; onDestroyed runs when
 // the last one is released.
-Steinberg::CPluginFactory* BuildPluginFactory(const CoreDescription& description, const ClassCreators& creators,
+Steinberg::CPluginFactory* BuildPluginFactory(const qvcore::CoreDescription& description, const ClassCreators& creators,
                                               std::function<void()> onDestroyed);

@@ -18,9 +18,10 @@ using LoadedLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFre
 
 class HmoduleWithLoadedCore {
 public:
-    HmoduleWithLoadedCore(LoadedLibrary module, CoreCallbackFn callback, std::string corePath, std::string hookConfig);
+    HmoduleWithLoadedCore(LoadedLibrary module, qvcore::CoreCallbackFn callback, std::string corePath,
+                          std::string hookConfig);
 
-    CoreCallbackFn callback() const { return callback_; }
+    qvcore::CoreCallbackFn callback() const { return callback_; }
     // The path the core was loaded from; shorter than the core's 2048-byte field.
     const std::string& corePath() const { return corePath_; }
     // The hook configuration read when the core was loaded.
@@ -28,7 +29,7 @@ public:
 
 private:
     LoadedLibrary module_;
-    CoreCallbackFn callback_;
+    qvcore::CoreCallbackFn callback_;
     std::string corePath_;
     std::string hookConfig_;
 };

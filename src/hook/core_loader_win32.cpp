@@ -17,6 +17,8 @@
 #include "util/mutex.h"
 #include "util/utf.h"
 
+using namespace qvcore;
+
 namespace {
 
 void ShowCoreMessage(std::string_view messageTemplate, std::string_view path = {})

@@ -12,6 +12,8 @@
 #include "hook/short_name.h"
 #include "util/mutex.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Asks the core; the handle is held only for this request, so a core no instance uses is

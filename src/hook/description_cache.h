@@ -8,4 +8,4 @@
 // The cached entry for formatCode; on the first request the core is loaded if needed, described
 // and released again. A failed description stays failed. The reference stays valid for the
 // life of the process.
-const CachedCoreDescription& DescribeCore(int32_t formatCode);
+const qvcore::CachedCoreDescription& DescribeCore(int32_t formatCode);

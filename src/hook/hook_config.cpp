@@ -4,6 +4,8 @@
 
 #include "util/text.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr int32_t kChannelFormatMono = 0;

@@ -2,6 +2,8 @@
 
 #include "util/text.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The hook configuration text is held to the same bound as the CoreConfig value it carries.

@@ -12,4 +12,4 @@ struct HostMIDIEventInfo {
 static_assert(offsetof(HostMIDIEventInfo, word) == 0);
 static_assert(offsetof(HostMIDIEventInfo, sampleOffset) == 4);
 static_assert(sizeof(HostMIDIEventInfo) == 8);
-static_assert(kIsPlainRecord<HostMIDIEventInfo>);
+static_assert(qvcore::kIsPlainRecord<HostMIDIEventInfo>);

@@ -17,6 +17,8 @@
 #include "util/stopwatch.h"
 #include "util/text.h"
 
+using namespace qvcore;
+
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
 namespace {

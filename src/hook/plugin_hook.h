@@ -42,17 +42,17 @@ public:
     PluginHook& operator=(const PluginHook&) = delete;
 
     // The order of these operations is the order of the component's overrides.
-    virtual int32_t editorRequest(EditorRequestRecord& record);
-    virtual int32_t keyEvent(KeyEventRecord& record);
-    virtual int32_t wheelEvent(WheelEventRecord& record);
+    virtual int32_t editorRequest(qvcore::EditorRequestRecord& record);
+    virtual int32_t keyEvent(qvcore::KeyEventRecord& record);
+    virtual int32_t wheelEvent(qvcore::WheelEventRecord& record);
     virtual ~PluginHook();
     virtual bool onHookOpcode20();
     virtual void log(const char* text, size_t length);
     virtual int32_t onHookOpcode21(uint32_t arg, int32_t code, int32_t number, int64_t value);
     virtual int32_t getIndexedValue(int32_t index);
     virtual std::string getIndexedText(int32_t index, int32_t value);
-    virtual void getHostInfo(HostInfoRecord& record);
-    virtual void onHookOpcode14(HookOpcode14Record& reply);
+    virtual void getHostInfo(qvcore::HostInfoRecord& record);
+    virtual void onHookOpcode14(qvcore::HookOpcode14Record& reply);
     virtual bool onHookOpcode15(void* record);
     virtual void parameterGesture(int32_t gesture, int32_t index, float value);
     virtual void coreChanged(uint32_t what, int32_t value);
@@ -65,7 +65,7 @@ public:
     virtual float editorOpenDuration() const;
 
     // Every core request of the instance goes through here, with the instance lock let go.
-    int32_t callCore(CoreOpcode opcode, uint32_t arg, void* data);
+    int32_t callCore(qvcore::CoreOpcode opcode, uint32_t arg, void* data);
 
     void setSampleRateAndFormat(uint32_t arg, float sampleRate, int32_t channelFormat);
     void activate();
@@ -73,7 +73,7 @@ public:
     void setHostName(const std::string& name);
     void setChannelName(const std::optional<std::string>& name);
     // The answer to the core's channel name request, taken under the instance lock.
-    void getChannelName(ChannelNameRecord& record);
+    void getChannelName(qvcore::ChannelNameRecord& record);
 
     // MIDI for the next block; safe from any thread, never blocks.
     void enqueueHostMidiEvent(const HostMIDIEventInfo& event);
@@ -119,9 +119,9 @@ public:
     bool monoAuxiliary() const { return monoAuxiliary_ != 0; }
     bool active() const { return active_ != 0; }
     const std::vector<std::string>& mediaList() const { return media_; }
-    TransportRecord& transport() { return *transport_; }
+    qvcore::TransportRecord& transport() { return *transport_; }
     // Null when the core gave no valid description.
-    const CoreDescription* description() const;
+    const qvcore::CoreDescription* description() const;
 
 protected:
     uint8_t monoAuxiliary_ = 0;
@@ -134,7 +134,7 @@ protected:
     // The block's MIDI, sent and emptied by process.
     std::vector<uint32_t> midiWords_;
     std::vector<uint32_t> midiOffsets_;
-    int32_t formatCode_ = static_cast<int32_t>(PluginFormat::Vst3);
+    int32_t formatCode_ = static_cast<int32_t>(qvcore::PluginFormat::Vst3);
     void* coreInstance_ = nullptr;
     float sampleRate_;
     uint8_t fixedChannelFormat_ = 0;
@@ -142,13 +142,13 @@ protected:
     std::vector<AuxiliaryBus> auxiliaryInputs_;
     std::vector<AuxiliaryBus> auxiliaryOutputs_;
     uint8_t active_ = 0;
-    std::unique_ptr<TransportRecord> transport_;
+    std::unique_ptr<qvcore::TransportRecord> transport_;
     LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;  // MIDI from threads other than the processing one
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;
     double openDuration_ = 0.0;
     std::atomic<double> editorOpenDuration_{0.0};
-    const CachedCoreDescription* cachedDescription_ = nullptr;
+    const qvcore::CachedCoreDescription* cachedDescription_ = nullptr;
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
@@ -156,5 +156,5 @@ private:
     void log(std::string_view line) { log(line.data(), line.size()); }
 
     // Null when the instance has no usable core: then nothing is ever sent.
-    CoreCallbackFn coreCallback_ = nullptr;
+    qvcore::CoreCallbackFn coreCallback_ = nullptr;
 };

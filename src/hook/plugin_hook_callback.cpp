@@ -5,6 +5,8 @@
 #include "qvcore/core_opcodes.h"
 #include "qvcore/hook_callback_records.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr int32_t Result(HookResult result) { return static_cast<int32_t>(result); }

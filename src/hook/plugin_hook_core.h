@@ -9,7 +9,7 @@ class HmoduleWithLoadedCore;
 
 struct CoreLink {
     std::shared_ptr<const HmoduleWithLoadedCore> handle;  // null when no core could be loaded
-    CoreCallbackFn callback = nullptr;
+    qvcore::CoreCallbackFn callback = nullptr;
     std::string_view corePath;    // owned by handle
     std::string_view hookConfig;  // owned by handle
 };

@@ -4,6 +4,8 @@
 #include "qvcore/channel_count.h"
 #include "hook/plugin_hook.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Events taken from the queue per bulk dequeue: one pass over the queue's producers per chunk

@@ -6,6 +6,8 @@
 #include "qvcore/state_records.h"
 #include "hook/state_blob.h"
 
+using namespace qvcore;
+
 std::optional<std::vector<uint8_t>> PluginHook::getPluginState()
 {
     std::vector<uint8_t> blob;

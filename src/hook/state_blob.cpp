@@ -1,5 +1,7 @@
 #include "hook/state_blob.h"
 
+using namespace qvcore;
+
 bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutId)
 {
     const std::string_view marker = description.legacyStateText();

@@ -20,10 +20,10 @@ enum class StateHandOver {
     Raw,       // anything else: the whole blob, for the core to convert or refuse
 };
 
-StateHandOver ClassifyStateBlob(const CoreDescription& description, const uint8_t* blob, size_t size);
+StateHandOver ClassifyStateBlob(const qvcore::CoreDescription& description, const uint8_t* blob, size_t size);
 
 // States of an older product carry other layout identifiers; some are still the current layout.
-bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutId);
+bool LegacyLayoutIdAccepted(const qvcore::CoreDescription& description, uint32_t layoutId);
 
 // Lines given to the hook's log operation.
 namespace StateLog {

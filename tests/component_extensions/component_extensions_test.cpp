@@ -10,6 +10,8 @@
 #include "qvcore/hook_callback_records.h"
 #include "process_support/recording_controller.h"
 
+using namespace qvcore;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

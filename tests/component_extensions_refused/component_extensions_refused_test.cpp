@@ -3,6 +3,8 @@
 
 #include "component_support/component_harness.h"
 
+using namespace qvcore;
+
 namespace {
 
 // An effect that refuses NKS requests and does not offer ARA.

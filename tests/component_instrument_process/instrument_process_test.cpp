@@ -7,6 +7,8 @@
 #include "process_support/host_process_data.h"
 #include "support/allocation_counter.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

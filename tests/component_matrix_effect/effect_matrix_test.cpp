@@ -5,6 +5,8 @@
 #include "matrix_support/effect_matrix.h"
 #include "setup_support/bus_listing.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace LayoutMatrix;

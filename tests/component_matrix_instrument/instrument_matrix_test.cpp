@@ -2,6 +2,8 @@
 // as one channel and an edit controller; its core's default channel format is 5.1.
 #include "matrix_support/instrument_matrix.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace LayoutMatrix;

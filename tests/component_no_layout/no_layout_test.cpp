@@ -5,6 +5,8 @@
 #include "setup_support/arrangement_request.h"
 #include "setup_support/named_host.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using SetupTest::ArrangementRequest;

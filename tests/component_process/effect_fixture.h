@@ -8,9 +8,9 @@
 #include "component_support/component_harness.h"
 #include "process_support/host_process_data.h"
 
-inline ParameterDescription LinearParameter(const char* name, float minimum, float maximum)
+inline qvcore::ParameterDescription LinearParameter(const char* name, float minimum, float maximum)
 {
-    ParameterDescription parameter{};
+    qvcore::ParameterDescription parameter{};
     std::strncpy(parameter.name, name, sizeof parameter.name - 1);
     parameter.automatable = 1;
     parameter.minimum = minimum;
@@ -26,11 +26,11 @@ class EffectProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        CoreDescription description = BaseDescription();
-        description.setUint32(DescriptionField::AuxInputCount, 1);
-        description.setInt32(DescriptionField::AuxInputsAsOneChannel, 1);
+        qvcore::CoreDescription description = BaseDescription();
+        description.setUint32(qvcore::DescriptionField::AuxInputCount, 1);
+        description.setInt32(qvcore::DescriptionField::AuxInputsAsOneChannel, 1);
         DescribeCoreOnce(description);
-        const ParameterDescription parameters[] = {LinearParameter("Gain", 0.0f, 10.0f),
+        const qvcore::ParameterDescription parameters[] = {LinearParameter("Gain", 0.0f, 10.0f),
                                                    LinearParameter("Mix", -1.0f, 1.0f)};
         Core().setParameters(parameters, 2);
     }

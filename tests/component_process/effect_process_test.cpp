@@ -1,6 +1,8 @@
 // The effect's process path, its setup, latency and tail.
 #include "component_process/effect_fixture.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -9,6 +9,8 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "support/allocation_counter.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -2,6 +2,8 @@
 
 #include "component_support/component_harness.h"
 
+using namespace qvcore;
+
 namespace {
 
 class ComponentLifetime : public ::testing::Test {

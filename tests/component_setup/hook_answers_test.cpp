@@ -4,6 +4,8 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "setup_support/hook_calls.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using SetupTest::CallHookDuringInitialize;
 

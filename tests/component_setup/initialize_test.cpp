@@ -7,6 +7,8 @@
 #include "setup_support/hook_calls.h"
 #include "setup_support/named_host.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using SetupTest::BusSeen;

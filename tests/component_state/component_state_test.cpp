@@ -13,6 +13,8 @@
 #include "state_streams.h"
 #include "support/stream_writer.h"
 
+using namespace qvcore;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

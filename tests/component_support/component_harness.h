@@ -14,14 +14,14 @@
 const TestCoreControl& Core();
 // Requests the core received since the journal was last cleared, in order.
 std::vector<TestCoreCall> RequestsToCore();
-std::vector<TestCoreCall> RequestsToCore(CoreOpcode opcode);
+std::vector<TestCoreCall> RequestsToCore(qvcore::CoreOpcode opcode);
 
 // Gives the test core its format-11 description and has it cached before any test runs.
-void DescribeCoreOnce(const CoreDescription& description);
+void DescribeCoreOnce(const qvcore::CoreDescription& description);
 
 // A new component holding one reference, created as the factory creates it.
 Steinberg::IPtr<VST3Plugin> MakeComponent();
 
 // The one description every component test program starts from: a stereo effect named
 // "Test Plug" by "Quorvel Test", layout id and version set. Programs change what they test.
-CoreDescription BaseDescription();
+qvcore::CoreDescription BaseDescription();

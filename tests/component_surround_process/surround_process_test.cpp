@@ -8,6 +8,8 @@
 #include "process_support/host_process_data.h"
 #include "process_support/recording_controller.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

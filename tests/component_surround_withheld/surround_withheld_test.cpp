@@ -7,6 +7,8 @@
 #include "setup_support/bus_listing.h"
 #include "setup_support/named_host.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using SetupTest::Ask;

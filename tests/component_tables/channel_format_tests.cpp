@@ -11,6 +11,8 @@
 #include "qvcore/core_description.h"
 #include "vst3/component/channel_format.h"
 
+using namespace qvcore;
+
 namespace {
 
 namespace Field = DescriptionField;

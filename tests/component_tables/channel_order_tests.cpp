@@ -6,6 +6,8 @@
 #include "vst3/component/channel_format.h"
 #include "vst3/component/channel_order.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Stand-ins for a block's channel buffers: pointer i is bus channel i.

@@ -8,6 +8,8 @@
 #include "hook/thread_number.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

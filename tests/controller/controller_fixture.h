@@ -10,12 +10,12 @@ namespace ControllerTest {
 inline constexpr uint32_t kCoreParameters = 3;
 inline constexpr uint32_t kProxies = 130;
 
-inline ParameterDescription Parameter(const char* name, float minimum, float maximum, const char* list = "")
+inline qvcore::ParameterDescription Parameter(const char* name, float minimum, float maximum, const char* list = "")
 {
-    ParameterDescription parameter{};
+    qvcore::ParameterDescription parameter{};
     std::strncpy(parameter.name, name, sizeof parameter.name - 1);
     std::strncpy(parameter.valueList, list, sizeof parameter.valueList - 1);
-    parameter.valueKind = *list != 0 ? kParameterValueKindList : 0;
+    parameter.valueKind = *list != 0 ? qvcore::kParameterValueKindList : 0;
     parameter.automatable = 1;
     parameter.minimum = minimum;
     parameter.maximum = maximum;
@@ -23,19 +23,19 @@ inline ParameterDescription Parameter(const char* name, float minimum, float max
     return parameter;
 }
 
-inline CoreDescription MidiEffect()
+inline qvcore::CoreDescription MidiEffect()
 {
-    CoreDescription description = BaseDescription();
-    description.setInt32(DescriptionField::EffectTakesMidi, 1);
+    qvcore::CoreDescription description = BaseDescription();
+    description.setInt32(qvcore::DescriptionField::EffectTakesMidi, 1);
     return description;
 }
 
 // The core's scripts as every test starts with them.
 inline void ScriptMidiEffect()
 {
-    const CoreDescription description = MidiEffect();
-    Core().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
-    const ParameterDescription parameters[] = {Parameter("Gain", 0.0f, 10.0f), Parameter("Mix", -1.0f, 1.0f),
+    const qvcore::CoreDescription description = MidiEffect();
+    Core().setDescription(static_cast<int32_t>(qvcore::PluginFormat::Vst3), &description);
+    const qvcore::ParameterDescription parameters[] = {Parameter("Gain", 0.0f, 10.0f), Parameter("Mix", -1.0f, 1.0f),
                                                Parameter("Mode", 0.0f, 2.0f, "Low\tMid\tHigh")};
     Core().setParameters(parameters, kCoreParameters);
 }

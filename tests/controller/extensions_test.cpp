@@ -10,6 +10,8 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstchannelcontextinfo.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using PluginHooks::IQvDebugTransport;

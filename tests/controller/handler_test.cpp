@@ -3,6 +3,8 @@
 #include "controller/controller_fixture.h"
 #include "qvcore/hook_callback_records.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

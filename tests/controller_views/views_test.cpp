@@ -15,6 +15,8 @@
 #include "qvcore/hook_callback_records.h"
 #include "view_support/view_host.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ViewTest::Corners;

@@ -5,6 +5,8 @@
 #include "support/scratch_folder.h"
 #include "util/utf.h"
 
+using namespace qvcore;
+
 namespace {
 
 void CopyBuilt(const std::wstring& fileName, const std::wstring& folder)

@@ -17,7 +17,7 @@ inline constexpr int32_t kStereoFormat = 1;
 inline constexpr int32_t kMonoFormat = 0;
 
 struct RecordedGesture {
-    ParameterGesture gesture;
+    qvcore::ParameterGesture gesture;
     int32_t index;
     float value;
 
@@ -51,10 +51,10 @@ public:
     DemoCoreHost& operator=(const DemoCoreHost&) = delete;
 
     bool opened() const { return instance_ != nullptr; }
-    int32_t call(CoreOpcode opcode, void* data, uint32_t arg = 1);
-    int32_t describe(PluginFormat format, CoreDescription& description) const;
+    int32_t call(qvcore::CoreOpcode opcode, void* data, uint32_t arg = 1);
+    int32_t describe(qvcore::PluginFormat format, qvcore::CoreDescription& description) const;
 
-    std::vector<ParameterDescription> parameterDescriptions();
+    std::vector<qvcore::ParameterDescription> parameterDescriptions();
     void setParameter(int32_t index, float plain);
     float parameter(int32_t index);
     void activate();  // SetActive 1: the core starts from its current settings
@@ -75,7 +75,7 @@ private:
     static int32_t hookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
     std::unique_ptr<void, ModuleRelease> module_;
-    CoreCallbackFn core_ = nullptr;
+    qvcore::CoreCallbackFn core_ = nullptr;
     void* instance_ = nullptr;
     std::vector<RecordedGesture> gestures_;
 };

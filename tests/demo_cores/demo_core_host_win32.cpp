@@ -8,6 +8,8 @@
 #include "qvcore/process_records.h"
 #include "qvcore/state_records.h"
 
+using namespace qvcore;
+
 void DemoCoreHost::ModuleRelease::operator()(void* module) const
 {
     FreeLibrary(static_cast<HMODULE>(module));

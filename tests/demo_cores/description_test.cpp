@@ -10,6 +10,8 @@
 #include "demo_synth/synth_parameters.h"
 #include "parameter_set.h"
 
+using namespace qvcore;
+
 namespace {
 
 struct ProductCase {

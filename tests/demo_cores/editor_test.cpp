@@ -15,6 +15,8 @@
 #include "qvcore/editor_records.h"
 #include "parameter_panel.h"
 
+using namespace qvcore;
+
 namespace {
 
 struct WindowDestroyer {

@@ -11,6 +11,8 @@
 #include "demo_core_host.h"
 #include "qvcore/state_records.h"
 
+using namespace qvcore;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

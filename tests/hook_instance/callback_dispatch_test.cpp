@@ -7,6 +7,8 @@
 #include "hook/plugin_hook.h"
 #include "hook_instance_fixture.h"
 
+using namespace qvcore;
+
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
 namespace {

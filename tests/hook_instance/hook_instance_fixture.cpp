@@ -2,6 +2,8 @@
 
 #include "hook/description_cache.h"
 
+using namespace qvcore;
+
 namespace {
 
 TestCoreClient& Client()

@@ -5,6 +5,8 @@
 #include "support/allocation_counter.h"
 #include "test_hook.h"
 
+using namespace qvcore;
+
 namespace {
 
 using ProcessTest = HookInstanceTest;

@@ -6,6 +6,8 @@
 #include "hook/plugin_hook.h"
 #include "hook_instance_fixture.h"
 
+using namespace qvcore;
+
 namespace {
 
 using SetupRequestsTest = HookInstanceTest;

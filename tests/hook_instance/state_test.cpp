@@ -7,6 +7,8 @@
 #include "hook_instance_fixture.h"
 #include "test_hook.h"
 
+using namespace qvcore;
+
 namespace {
 
 using StateTest = HookInstanceTest;

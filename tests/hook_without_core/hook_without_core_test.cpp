@@ -9,6 +9,8 @@
 #include "qvcore/hook_callback_records.h"
 #include "support/message_box_watcher.h"
 
+using namespace qvcore;
+
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
 namespace {

@@ -17,6 +17,8 @@
 #include "wav_reader.h"
 #include "wav_writer.h"
 
+using namespace qvcore;
+
 using namespace HostTool;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "support/allocation_counter.h"
 #include "support/stream_writer.h"
 
+using namespace qvcore;
+
 namespace {
 
 using namespace Steinberg;

@@ -12,6 +12,8 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "support/allocation_counter.h"
 
+using namespace qvcore;
+
 namespace {
 
 using namespace Steinberg;

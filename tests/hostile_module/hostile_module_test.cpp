@@ -16,6 +16,8 @@
 #include "support/registry_sandbox.h"
 #include "test_core_client.h"
 
+using namespace qvcore;
+
 namespace {
 
 class HostileModule : public ::testing::Test {

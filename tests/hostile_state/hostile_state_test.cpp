@@ -12,6 +12,8 @@
 #include "support/allocation_counter.h"
 #include "support/stream_writer.h"
 
+using namespace qvcore;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -12,7 +12,7 @@ struct EffectProduct {
     bool surroundInEveryHost = false;
 };
 
-CoreDescription EffectDescription(const EffectProduct& product);
+qvcore::CoreDescription EffectDescription(const EffectProduct& product);
 
 // The row a request for row selects in the host: Reaper means 7.1 by 0xFF.
 const Row& RowSelected(const Row& row, Host host);

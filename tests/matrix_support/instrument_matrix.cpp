@@ -2,6 +2,8 @@
 
 #include "setup_support/bus_listing.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

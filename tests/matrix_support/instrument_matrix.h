@@ -12,7 +12,7 @@ struct InstrumentProduct {
     uint32_t auxOutputs = 0;
 };
 
-CoreDescription InstrumentDescription(const InstrumentProduct& product);
+qvcore::CoreDescription InstrumentDescription(const InstrumentProduct& product);
 
 // The arrangement requests an instrument meets, accepted by its main output alone.
 void CheckInstrumentRequests(const InstrumentProduct& product, Host host);

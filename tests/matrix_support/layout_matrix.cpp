@@ -5,6 +5,8 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
+using namespace qvcore;
+
 extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 
 using namespace Steinberg;

@@ -34,7 +34,7 @@ struct Row {
 
 const std::vector<Row>& Rows();
 // A description offering every row.
-CoreDescription EveryRowOffered(CoreDescription description);
+qvcore::CoreDescription EveryRowOffered(qvcore::CoreDescription description);
 
 enum class Host { Other, Reaper };
 

@@ -17,6 +17,8 @@
 #include "support/message_box_watcher.h"
 #include "test_core_client.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -28,9 +28,9 @@ void FillText(char (&field)[N], std::string_view text)
     std::memcpy(field, text.data(), text.size() < N ? text.size() : N);
 }
 
-inline ParameterDescription MakeDescription(const DescriptionFields& fields)
+inline qvcore::ParameterDescription MakeDescription(const DescriptionFields& fields)
 {
-    ParameterDescription description{};
+    qvcore::ParameterDescription description{};
     FillText(description.name, fields.name);
     FillText(description.unit, fields.units);
     FillText(description.valueList, fields.valueList);

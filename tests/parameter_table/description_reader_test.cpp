@@ -9,6 +9,8 @@
 #include "description_builder.h"
 #include "vst3/component/parameter_description_reader.h"
 
+using namespace qvcore;
+
 namespace {
 
 struct NameCase {

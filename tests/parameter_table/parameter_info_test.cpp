@@ -11,6 +11,8 @@
 #include "vst3/component/controller_proxy.h"
 #include "vst3/component/parameter_info.h"
 
+using namespace qvcore;
+
 namespace {
 
 using Steinberg::Vst::ParameterInfo;

@@ -14,6 +14,8 @@
 #include "vst3/component/controller_proxy.h"
 #include "vst3/component/parameter_table.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr ParameterTableOptions kWithProxies{true, false};

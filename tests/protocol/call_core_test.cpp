@@ -5,6 +5,8 @@
 #include "hook/call_core.h"
 #include "one_shot_event.h"
 
+using namespace qvcore;
+
 namespace {
 
 // A core that, while it runs, lets a second thread (already waiting to take the instance lock)

@@ -5,6 +5,8 @@
 
 #include "qvcore/core_description.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Texts end at their first NUL, or at the end of their field when the core left none: never

@@ -2,6 +2,8 @@
 
 #include "qvcore/record_sizes.h"
 
+using namespace qvcore;
+
 int32_t FakeHook::callback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data)
 {
     auto& hook = *static_cast<FakeHook*>(instance);

@@ -27,5 +27,5 @@ struct FakeHook {
     static int32_t callback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
     // An OpenInstanceRecord naming this hook, its callback and where the core writes its handle.
-    OpenInstanceRecord openRecord(void** instanceHandle);
+    qvcore::OpenInstanceRecord openRecord(void** instanceHandle);
 };

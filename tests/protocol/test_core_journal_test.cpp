@@ -8,6 +8,8 @@
 #include "qvcore/hook_callback_records.h"
 #include "test_core_client.h"
 
+using namespace qvcore;
+
 namespace {
 
 std::vector<uint8_t> RecordBytes(const TestCoreCall& call)

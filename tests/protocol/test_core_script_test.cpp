@@ -9,6 +9,8 @@
 #include "qvcore/state_records.h"
 #include "test_core_client.h"
 
+using namespace qvcore;
+
 namespace {
 
 class TestCoreScript : public ::testing::Test {

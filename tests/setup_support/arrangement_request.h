@@ -26,8 +26,8 @@ inline Steinberg::tresult Ask(VST3Plugin& component, ArrangementRequest request)
 inline std::vector<int32_t> ReportedChannelFormats()
 {
     std::vector<int32_t> formats;
-    for (const TestCoreCall& call : RequestsToCore(CoreOpcode::SetSampleRateAndFormat))
-        formats.push_back(call.recordAs<SampleRateAndFormatRecord>().channelFormat);
+    for (const TestCoreCall& call : RequestsToCore(qvcore::CoreOpcode::SetSampleRateAndFormat))
+        formats.push_back(call.recordAs<qvcore::SampleRateAndFormatRecord>().channelFormat);
     return formats;
 }
 

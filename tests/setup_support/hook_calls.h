@@ -6,7 +6,7 @@
 
 namespace SetupTest {
 
-inline std::vector<TestCoreCall> CallsToHook(HookOpcode opcode)
+inline std::vector<TestCoreCall> CallsToHook(qvcore::HookOpcode opcode)
 {
     std::vector<TestCoreCall> calls;
     TestCoreCall call{};
@@ -20,10 +20,11 @@ inline std::vector<TestCoreCall> CallsToHook(HookOpcode opcode)
 // Has the core make the call when the component initialises (the one request every component
 // sends there once), and returns the calls of that opcode as the hook left them.
 template <typename Record, typename Initialise>
-std::vector<TestCoreCall> CallHookDuringInitialize(HookOpcode opcode, const Record& record, Initialise initialise)
+std::vector<TestCoreCall> CallHookDuringInitialize(qvcore::HookOpcode opcode, const Record& record,
+                                                   Initialise initialise)
 {
     Core().clearJournal();
-    Core().addCallback(CoreOpcode::Initialize, opcode, 0, &record, sizeof record, false);
+    Core().addCallback(qvcore::CoreOpcode::Initialize, opcode, 0, &record, sizeof record, false);
     initialise();
     return CallsToHook(opcode);
 }

@@ -5,6 +5,8 @@
 
 #include "hook/state_blob.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr uint32_t kLayoutId = 0x51564C59;

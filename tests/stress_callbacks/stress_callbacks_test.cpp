@@ -16,6 +16,8 @@
 #include "stress_support/gesture_stream_checker.h"
 #include "stress_support/stress_run.h"
 
+using namespace qvcore;
+
 namespace {
 
 using namespace Steinberg;

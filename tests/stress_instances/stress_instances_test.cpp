@@ -12,6 +12,8 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "stress_support/stress_run.h"
 
+using namespace qvcore;
+
 namespace {
 
 using namespace Steinberg;

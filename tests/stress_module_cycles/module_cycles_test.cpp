@@ -20,6 +20,8 @@
 #include "support/module_primer.h"
 #include "test_core_client.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

@@ -12,13 +12,13 @@
 
 // How the core reaches one hook instance: what it was given when the instance was opened.
 struct CoreSide {
-    CoreCallbackFn callback;
+    qvcore::CoreCallbackFn callback;
     void* hook;
 
-    static CoreSide Of(const OpenInstanceRecord& open) { return {open.hookCallback, open.hook}; }
-    int32_t call(HookOpcode opcode, uint32_t arg, void* record) const
+    static CoreSide Of(const qvcore::OpenInstanceRecord& open) { return {open.hookCallback, open.hook}; }
+    int32_t call(qvcore::HookOpcode opcode, uint32_t arg, void* record) const
     {
-        return callback(kHookMagic, static_cast<int32_t>(opcode), arg, hook, record);
+        return callback(qvcore::kHookMagic, static_cast<int32_t>(opcode), arg, hook, record);
     }
 };
 
@@ -46,39 +46,40 @@ inline CallerTally RunCoreCaller(const CoreSide& core, int t, const std::atomic<
     CallerTally tally;
     while (!stop.load()) {
         const int sequence = tally.gestures;
-        ParameterGestureRecord begin{static_cast<int32_t>(ParameterGesture::Begin), t, 0.0f};
-        ParameterGestureRecord change{static_cast<int32_t>(ParameterGesture::Change), t, GestureValue(sequence)};
-        ParameterGestureRecord end{static_cast<int32_t>(ParameterGesture::End), t, 0.0f};
-        const bool answered = core.call(HookOpcode::ParameterGesture, 0, &begin) == 0 &&
-                              core.call(HookOpcode::ParameterGesture, 0, &change) == 0 &&
-                              core.call(HookOpcode::ParameterGesture, 0, &end) == 0;
+        qvcore::ParameterGestureRecord begin{static_cast<int32_t>(qvcore::ParameterGesture::Begin), t, 0.0f};
+        qvcore::ParameterGestureRecord change{static_cast<int32_t>(qvcore::ParameterGesture::Change), t,
+                                              GestureValue(sequence)};
+        qvcore::ParameterGestureRecord end{static_cast<int32_t>(qvcore::ParameterGesture::End), t, 0.0f};
+        const bool answered = core.call(qvcore::HookOpcode::ParameterGesture, 0, &begin) == 0 &&
+                              core.call(qvcore::HookOpcode::ParameterGesture, 0, &change) == 0 &&
+                              core.call(qvcore::HookOpcode::ParameterGesture, 0, &end) == 0;
         tally.unanswered += answered ? 0 : 1;
         ++tally.gestures;
         switch (t) {
         case 0: {
-            HostInfoRecord info{};
-            tally.hostInfoAnswers += core.call(HookOpcode::GetHostInfo, 0, &info) == 0 ? 1 : 0;
+            qvcore::HostInfoRecord info{};
+            tally.hostInfoAnswers += core.call(qvcore::HookOpcode::GetHostInfo, 0, &info) == 0 ? 1 : 0;
             tally.hostInfoWithName += info.name && info.nameLength > 0 ? 1 : 0;
             break;
         }
         case 1: {
-            ChannelNameRecord name{};
-            tally.channelNameAnswers += core.call(HookOpcode::GetChannelName, 0, &name) == 0 ? 1 : 0;
+            qvcore::ChannelNameRecord name{};
+            tally.channelNameAnswers += core.call(qvcore::HookOpcode::GetChannelName, 0, &name) == 0 ? 1 : 0;
             break;
         }
         case 2: {
-            CoreChangedRecord latency{16 + sequence % 7};
-            if (core.call(HookOpcode::CoreChanged, kCoreChangedLatency, &latency) == 0) {
+            qvcore::CoreChangedRecord latency{16 + sequence % 7};
+            if (core.call(qvcore::HookOpcode::CoreChanged, qvcore::kCoreChangedLatency, &latency) == 0) {
                 ++tally.latencyChanges;
                 tally.lastLatency = latency.value;
             }
             break;
         }
         default: {
-            EditorSizeRecord size{400 + sequence % 50, 300};
-            const int32_t answer = core.call(HookOpcode::ResizeEditor, 0, &size);
-            tally.resizesDone += answer == static_cast<int32_t>(HookResult::Done) ? 1 : 0;
-            tally.resizesDeclined += answer == static_cast<int32_t>(HookResult::Declined) ? 1 : 0;
+            qvcore::EditorSizeRecord size{400 + sequence % 50, 300};
+            const int32_t answer = core.call(qvcore::HookOpcode::ResizeEditor, 0, &size);
+            tally.resizesDone += answer == static_cast<int32_t>(qvcore::HookResult::Done) ? 1 : 0;
+            tally.resizesDeclined += answer == static_cast<int32_t>(qvcore::HookResult::Declined) ? 1 : 0;
             break;
         }
         }

@@ -17,6 +17,8 @@
 #include "view_support/view_host.h"
 #include "vst3/view/vst3_editor.h"
 
+using namespace qvcore;
+
 namespace {
 
 using namespace Steinberg;

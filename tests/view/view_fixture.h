@@ -10,20 +10,20 @@ inline constexpr int32_t kDefaultWidth = 400;
 inline constexpr int32_t kDefaultHeight = 300;
 inline constexpr uint32_t kProductVersion = 258;
 
-inline CoreDescription ResizableEditor()
+inline qvcore::CoreDescription ResizableEditor()
 {
-    CoreDescription description = BaseDescription();
-    description.setInt32(DescriptionField::DefaultEditorWidth, kDefaultWidth);
-    description.setInt32(DescriptionField::DefaultEditorHeight, kDefaultHeight);
-    description.setInt32(DescriptionField::EditorResizable, 1);
+    qvcore::CoreDescription description = BaseDescription();
+    description.setInt32(qvcore::DescriptionField::DefaultEditorWidth, kDefaultWidth);
+    description.setInt32(qvcore::DescriptionField::DefaultEditorHeight, kDefaultHeight);
+    description.setInt32(qvcore::DescriptionField::EditorResizable, 1);
     return description;
 }
 
-inline CoreDescription ProductDescription()
+inline qvcore::CoreDescription ProductDescription()
 {
-    CoreDescription description{};
-    description.setText(DescriptionField::ProductName, "TestPlug");
-    description.setUint32(DescriptionField::ProductVersion, kProductVersion);
+    qvcore::CoreDescription description{};
+    description.setText(qvcore::DescriptionField::ProductName, "TestPlug");
+    description.setUint32(qvcore::DescriptionField::ProductVersion, kProductVersion);
     return description;
 }
 
@@ -37,10 +37,10 @@ protected:
     }
     static void describe()
     {
-        const CoreDescription product = ProductDescription();
-        Core().setDescription(static_cast<int32_t>(PluginFormat::Vst), &product);
-        const CoreDescription editor = ResizableEditor();
-        Core().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &editor);
+        const qvcore::CoreDescription product = ProductDescription();
+        Core().setDescription(static_cast<int32_t>(qvcore::PluginFormat::Vst), &product);
+        const qvcore::CoreDescription editor = ResizableEditor();
+        Core().setDescription(static_cast<int32_t>(qvcore::PluginFormat::Vst3), &editor);
     }
 
     void SetUp() override

@@ -7,6 +7,8 @@
 #include "sdk/base/keycodes.h"
 #include "view_fixture.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace ViewTest;
 

@@ -5,6 +5,8 @@
 
 #include "view_fixture.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace ViewTest;
 

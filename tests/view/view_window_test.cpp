@@ -7,6 +7,8 @@
 #include "util/utf.h"
 #include "view_fixture.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace ViewTest;
 

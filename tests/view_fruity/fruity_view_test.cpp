@@ -8,6 +8,8 @@
 #include "util/utf.h"
 #include "view_support/view_host.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace ViewTest;
 

@@ -10,6 +10,8 @@
 #include "vst3/view/editor_window_class_name.h"
 #include "vst3/view/key_translation.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

@@ -51,11 +51,11 @@ inline Steinberg::IPtr<VST3Editor> MakeView(VST3Plugin* component)
 }
 
 // The editor requests the core received since the journal was cleared, as they arrived.
-inline std::vector<EditorRequestRecord> EditorRequests()
+inline std::vector<qvcore::EditorRequestRecord> EditorRequests()
 {
-    std::vector<EditorRequestRecord> records;
-    for (const TestCoreCall& call : RequestsToCore(CoreOpcode::EditorRequest))
-        records.push_back(call.recordAs<EditorRequestRecord>());
+    std::vector<qvcore::EditorRequestRecord> records;
+    for (const TestCoreCall& call : RequestsToCore(qvcore::CoreOpcode::EditorRequest))
+        records.push_back(call.recordAs<qvcore::EditorRequestRecord>());
     return records;
 }
 
@@ -63,16 +63,16 @@ inline std::vector<EditorRequestRecord> EditorRequests()
 inline std::vector<int32_t> RequestKinds()
 {
     std::vector<int32_t> kinds;
-    for (const EditorRequestRecord& record : EditorRequests())
-        if (record.kind != static_cast<int32_t>(EditorRequestKind::WindowMessage))
+    for (const qvcore::EditorRequestRecord& record : EditorRequests())
+        if (record.kind != static_cast<int32_t>(qvcore::EditorRequestKind::WindowMessage))
             kinds.push_back(record.kind);
     return kinds;
 }
 
-inline std::vector<int32_t> Kinds(std::initializer_list<EditorRequestKind> kinds)
+inline std::vector<int32_t> Kinds(std::initializer_list<qvcore::EditorRequestKind> kinds)
 {
     std::vector<int32_t> numbers;
-    for (EditorRequestKind kind : kinds)
+    for (qvcore::EditorRequestKind kind : kinds)
         numbers.push_back(static_cast<int32_t>(kind));
     return numbers;
 }

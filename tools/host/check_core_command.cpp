@@ -18,6 +18,8 @@
 #include "qvcore/process_records.h"
 #include "qvcore/state_records.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 namespace {
 

@@ -14,7 +14,7 @@ public:
     // Refused with the reason when the file does not load or has no PluginCoreCallback.
     static Parsed<std::unique_ptr<CoreLibrary>> Load(const std::string& path);
 
-    CoreCallbackFn callback() const { return callback_; }
+    qvcore::CoreCallbackFn callback() const { return callback_; }
 
 private:
     struct LibraryRelease {
@@ -23,7 +23,7 @@ private:
     CoreLibrary() = default;
 
     std::unique_ptr<void, LibraryRelease> library_;
-    CoreCallbackFn callback_ = nullptr;
+    qvcore::CoreCallbackFn callback_ = nullptr;
 };
 
 }  // namespace HostTool

@@ -4,6 +4,8 @@
 
 #include "util/utf.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 
 void CoreLibrary::LibraryRelease::operator()(void* library) const { FreeLibrary(static_cast<HMODULE>(library)); }

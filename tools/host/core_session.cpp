@@ -6,6 +6,8 @@
 #include "qvcore/instance_records.h"
 #include "qvcore/text_field.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 namespace {
 

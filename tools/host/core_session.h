@@ -11,13 +11,13 @@
 namespace HostTool {
 
 struct CoreConnection {
-    CoreCallbackFn callback;
+    qvcore::CoreCallbackFn callback;
     std::string corePath;
     std::string coreConfig;
     std::string shortName;
 
     // The core's answer; description is zero-filled first.
-    int32_t describe(PluginFormat format, CoreDescription& description) const;
+    int32_t describe(qvcore::PluginFormat format, qvcore::CoreDescription& description) const;
 };
 
 class CoreInstanceSession {
@@ -30,7 +30,7 @@ public:
     CoreInstanceSession& operator=(const CoreInstanceSession&) = delete;
 
     void* handle() const { return handle_; }
-    int32_t call(CoreOpcode opcode, uint32_t arg, void* data) const;
+    int32_t call(qvcore::CoreOpcode opcode, uint32_t arg, void* data) const;
 
 private:
     const CoreConnection& core_;

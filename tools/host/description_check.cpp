@@ -4,6 +4,8 @@
 
 #include "qvcore/process_records.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 namespace {
 

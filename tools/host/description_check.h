@@ -10,9 +10,9 @@ namespace HostTool {
 
 // The layouts a description offers, in the order the component tries them; for an instrument
 // only its stereo and mono outputs.
-std::vector<OfferedLayout> OfferedLayouts(const CoreDescription& description);
+std::vector<qvcore::OfferedLayout> OfferedLayouts(const qvcore::CoreDescription& description);
 
 // Every fault found, each a short sentence; empty when the description is well formed.
-std::vector<std::string> DescriptionProblems(const CoreDescription& description);
+std::vector<std::string> DescriptionProblems(const qvcore::CoreDescription& description);
 
 }  // namespace HostTool

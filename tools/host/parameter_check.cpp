@@ -6,6 +6,8 @@
 
 #include "qvcore/kit/parameter_definition.h"
 
+using namespace qvcore;
+
 namespace HostTool {
 namespace {
 

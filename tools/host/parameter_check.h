@@ -9,9 +9,9 @@ namespace HostTool {
 
 // The first fault of one description, or none. The texts are read as the module reads them:
 // within their fields, which must hold a terminator.
-std::optional<std::string> ParameterProblem(const ParameterDescription& parameter);
+std::optional<std::string> ParameterProblem(const qvcore::ParameterDescription& parameter);
 
 // The name as far as its field holds it, for reports.
-std::string ParameterName(const ParameterDescription& parameter);
+std::string ParameterName(const qvcore::ParameterDescription& parameter);
 
 }  // namespace HostTool

@@ -6,6 +6,8 @@
 #include "hook/hook_config.h"
 #include "qvcore/text_field.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The hook's own plug-in format (VST 3) and the channel format of an instance not yet decided.

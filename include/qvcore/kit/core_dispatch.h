@@ -5,7 +5,7 @@
 //   extern "C" __declspec(dllexport) int32_t PluginCoreCallback(int32_t magic, int32_t opcode,
 //                                                                uint32_t arg, void* instance, void* data)
 //   {
-//       return DispatchCoreRequest(kProduct, magic, opcode, arg, instance, data);
+//       return qvcore::DispatchCoreRequest(kProduct, magic, opcode, arg, instance, data);
 //   }
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,8 @@
 #include "qvcore/core_opcodes.h"
 #include "qvcore/instance_records.h"
 #include "qvcore/kit/core_instance.h"
+
+namespace qvcore {
 
 struct CoreProduct {
     // Fills the zeroed description for a plug-in format code (VST3, VST for the editor's window
@@ -57,3 +59,5 @@ inline int32_t DispatchCoreRequest(const CoreProduct& product, int32_t magic, in
         return 1;
     return static_cast<CoreInstance*>(instance)->handle(request, arg, data);
 }
+
+}  // namespace qvcore

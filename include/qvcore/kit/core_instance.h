@@ -15,6 +15,8 @@
 #include "qvcore/process_records.h"
 #include "qvcore/state_records.h"
 
+namespace qvcore {
+
 class CoreInstance {
 public:
     explicit CoreInstance(const OpenInstanceRecord& open)
@@ -211,3 +213,5 @@ inline void CoreInstance::transferState(StateTransferRecord& record)
     }
     record.failed = 1;  // a request this core does not know
 }
+
+}  // namespace qvcore

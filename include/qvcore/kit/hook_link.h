@@ -9,6 +9,8 @@
 #include "qvcore/hook_callback_records.h"
 #include "qvcore/instance_records.h"
 
+namespace qvcore {
+
 class HookLink {
 public:
     HookLink() = default;
@@ -49,3 +51,5 @@ private:
     CoreCallbackFn callback_ = nullptr;
     void* hook_ = nullptr;
 };
+
+}  // namespace qvcore

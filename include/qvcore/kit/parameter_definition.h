@@ -9,6 +9,8 @@
 #include "qvcore/parameter_records.h"
 #include "qvcore/text_field.h"
 
+namespace qvcore {
+
 enum class ParameterKind : int32_t { Continuous = 0, OnOff = 1, List = 2 };
 static_assert(static_cast<int32_t>(ParameterKind::List) == kParameterValueKindList);
 
@@ -70,3 +72,5 @@ inline void DescribeParameter(const ParameterDefinition& definition, ParameterDe
     out.minusInfinityAtBottom = definition.minusInfinityAtBottom ? 1 : 0;
     out.curve = definition.curve;
 }
+
+}  // namespace qvcore

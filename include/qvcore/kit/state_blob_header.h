@@ -7,6 +7,8 @@
 
 #include "qvcore/state_records.h"
 
+namespace qvcore {
+
 // The module's header, when the bytes begin with one whose payload size matches what follows.
 inline std::optional<StateBlobHeader> StateBlobHeaderOf(const uint8_t* bytes, size_t size)
 {
@@ -17,3 +19,5 @@ inline std::optional<StateBlobHeader> StateBlobHeaderOf(const uint8_t* bytes, si
         return std::nullopt;
     return header;
 }
+
+}  // namespace qvcore

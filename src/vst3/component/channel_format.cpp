@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+using namespace qvcore;
+
 namespace {
 
 namespace Speakers {

@@ -22,18 +22,18 @@ struct ChannelLayout {
     const char* inputName;
     const char* outputName;
 
-    bool isSurround() const { return code >= ChannelFormat::FirstSurround; }
+    bool isSurround() const { return code >= qvcore::ChannelFormat::FirstSurround; }
 };
 
 // Surround pairs are withheld from Reaper unless the description offers them in every host.
-bool SurroundAllowed(const CoreDescription& description, HostKind host);
+bool SurroundAllowed(const qvcore::CoreDescription& description, HostKind host);
 
 // The main pair an effect is built with: the first offered one in the order stereo, mono,
 // mono-to-stereo, then the surround pairs. Null when the description offers none.
-const ChannelLayout* InitialEffectLayout(const CoreDescription& description, bool surroundAllowed);
+const ChannelLayout* InitialEffectLayout(const qvcore::CoreDescription& description, bool surroundAllowed);
 
 // The pair a host's request for input 0 / output 0 selects; a side the request does not have
 // (no bus) is empty and matches nothing. From Reaper, 0xFF is taken as 0x63F (7.1) and 0xF as
 // 0x33 (quad), the layouts it means by them.
-const ChannelLayout* RequestedLayout(const CoreDescription& description, HostKind host,
+const ChannelLayout* RequestedLayout(const qvcore::CoreDescription& description, HostKind host,
                                      std::optional<SpeakerMask> input, std::optional<SpeakerMask> output);

@@ -13,4 +13,4 @@ struct ControllerEvent {
 static_assert(offsetof(ControllerEvent, word) == 0);
 static_assert(offsetof(ControllerEvent, sampleOffset) == 4);
 static_assert(sizeof(ControllerEvent) == 8);
-static_assert(kIsPlainRecord<ControllerEvent>);
+static_assert(qvcore::kIsPlainRecord<ControllerEvent>);

@@ -6,4 +6,4 @@
 #include "qvcore/core_opcodes.h"
 
 // (opcode, arg, data) -> the core's answer, 0 meaning success.
-using CoreRequest = std::function<int32_t(CoreOpcode opcode, uint32_t arg, void* data)>;
+using CoreRequest = std::function<int32_t(qvcore::CoreOpcode opcode, uint32_t arg, void* data)>;

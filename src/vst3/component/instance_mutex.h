@@ -5,4 +5,4 @@
 #include "qvcore/core_description.h"
 
 // Null when the mutex could not be created; nothing depends on it.
-std::shared_ptr<void> CreateInstanceMutex(const CoreDescription& description);
+std::shared_ptr<void> CreateInstanceMutex(const qvcore::CoreDescription& description);

@@ -5,6 +5,8 @@
 #include "util/text.h"
 #include "util/utf.h"
 
+using namespace qvcore;
+
 std::shared_ptr<void> CreateInstanceMutex(const CoreDescription& description)
 {
     const std::string_view second =

@@ -7,6 +7,8 @@
 #include "util/text.h"
 #include "vst3/component/value_text.h"
 
+using namespace qvcore;
+
 namespace {
 
 // Up to the first NUL, never past the field, whether or not its terminator was forced.

@@ -6,9 +6,9 @@
 #include "vst3/component/parameter_entry.h"
 
 // Puts a NUL into the last byte of each text field, so that no text runs past its field.
-void ForceTextTerminators(ParameterDescription& description);
+void ForceTextTerminators(qvcore::ParameterDescription& description);
 
 // The entry for core parameter `id`. Name and units go through the line picker; a stepped list
 // without value names gets generated ones. Non-finite min, max or default become 0, so that
 // every conversion and text of the entry stays finite.
-ParameterEntry EntryFromDescription(const ParameterDescription& description, uint32_t id);
+ParameterEntry EntryFromDescription(const qvcore::ParameterDescription& description, uint32_t id);

@@ -8,6 +8,8 @@
 #include "vst3/component/value_conversion.h"
 #include "vst3/component/value_text.h"
 
+using namespace qvcore;
+
 namespace {
 
 constexpr uint32_t kConstructionArg = 1;

@@ -17,13 +17,13 @@ struct ParameterTableOptions {
     bool controllerProxies = false;  // the plug-in is an instrument or takes MIDI
     bool logarithmicCurves = false;  // the core enables curves 15 to 22
 
-    static ParameterTableOptions FromDescription(const CoreDescription& description);
+    static ParameterTableOptions FromDescription(const qvcore::CoreDescription& description);
 };
 
 class ParameterTable {
 public:
     // Entries from the core's records, in their order (texts are terminated here).
-    ParameterTable(std::vector<ParameterDescription> descriptions, ParameterTableOptions options);
+    ParameterTable(std::vector<qvcore::ParameterDescription> descriptions, ParameterTableOptions options);
     // Asks the core for its parameter count and descriptions; a failed or negative count, or one
     // too large to hold, gives no core parameters.
     static ParameterTable FromCore(const CoreRequest& callCore, ParameterTableOptions options);

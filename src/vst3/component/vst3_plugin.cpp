@@ -14,6 +14,8 @@
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/live_objects.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

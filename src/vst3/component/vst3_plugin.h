@@ -73,7 +73,7 @@ public:
 
     // ---- hook operations the component answers (vst3_plugin.cpp, routing in vst3_plugin_routing.cpp)
     int32_t onHookOpcode21(uint32_t arg, int32_t code, int32_t number, int64_t value) override;
-    void getHostInfo(HostInfoRecord& record) override;
+    void getHostInfo(qvcore::HostInfoRecord& record) override;
     void parameterGesture(int32_t gesture, int32_t index, float value) override;
     void coreChanged(uint32_t what, int32_t value) override;
     bool onHookOpcode10(uint8_t& out) override;
@@ -84,7 +84,7 @@ public:
     // ---- what the controller and the view read
     const ParameterTable& parameters() const { return parameters_; }
     HostKind hostKind() const { return hostKind_; }
-    const CoreDescription& coreDescription() const { return description_; }
+    const qvcore::CoreDescription& coreDescription() const { return description_; }
     bool isInstrument() const { return description_.isInstrument(); }
     bool takesMidi() const { return description_.isInstrument() || description_.effectTakesMidi(); }
 
@@ -122,7 +122,7 @@ private:
     // only when the layout or the slot count changes.
     const ChannelReorder& channelReorder(size_t channelSlots);
 
-    const CoreDescription description_;  // the format-11 description, zero when there is none
+    const qvcore::CoreDescription description_;  // the format-11 description, zero when there is none
     std::atomic<int32_t> latency_{0};
     Steinberg::IPtr<EditControllerLink> controller_;  // under the instance lock
     uint32_t auxInputCount_ = 0;

@@ -5,6 +5,8 @@
 #include "vst3/component/nks_request.h"
 #include "vst3/component/vst3_plugin.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 int32 PLUGIN_API VST3Plugin::nksRequest(int32 code, uint64 size, void* data)

@@ -8,6 +8,8 @@
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/live_objects.h"
 
+using namespace qvcore;
+
 namespace {
 
 // The first instance of the process starts from the core's default format, or stereo.

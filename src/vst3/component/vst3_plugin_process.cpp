@@ -9,6 +9,8 @@
 #include "vst3/component/channel_order.h"
 #include "vst3/component/vst3_plugin.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

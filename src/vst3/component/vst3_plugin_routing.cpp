@@ -7,6 +7,8 @@
 #include "vst3/component/midi_words.h"
 #include "vst3/component/vst3_plugin.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

@@ -10,6 +10,8 @@
 #include "vst3/component/vst3_plugin.h"
 #include "vst3/controller/vst3_edit_controller.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

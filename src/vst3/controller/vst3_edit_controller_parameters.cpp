@@ -8,6 +8,8 @@
 #include "vst3/controller/vst3_edit_controller.h"
 #include "vst3/view/vst3_editor.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 

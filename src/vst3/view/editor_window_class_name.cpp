@@ -4,6 +4,8 @@
 #include "util/number_format.h"
 #include "util/text.h"
 
+using namespace qvcore;
+
 std::string EditorWindowClassName(const CachedCoreDescription& product, const void* moduleMarker)
 {
     std::string name = "Qv_%1_v%2_f%3_Window.%4";

@@ -7,4 +7,4 @@
 // product: the core's description for the product-wide format code (2), which names the product
 // and its version. moduleMarker: the address of a fixed function of the loading module's code, so
 // that copies of the module loaded side by side never share a class.
-std::string EditorWindowClassName(const CachedCoreDescription& product, const void* moduleMarker);
+std::string EditorWindowClassName(const qvcore::CachedCoreDescription& product, const void* moduleMarker);

@@ -3,6 +3,8 @@
 #include "qvcore/editor_records.h"
 #include "sdk/base/keycodes.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 int32_t WindowsVirtualKey(int32_t hostKeyCode)

@@ -9,6 +9,8 @@
 #include "vst3/view/key_translation.h"
 #include "vst3/view/pixel_size.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {

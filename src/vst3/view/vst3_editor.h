@@ -12,7 +12,9 @@
 #include "vst3/view/editor_window.h"
 
 class VST3Plugin;
+namespace qvcore {
 struct EditorRequestRecord;
+}
 
 class VST3Editor : public Steinberg::Vst::EditorView,
                    public Steinberg::Vst::IParameterFinder,
@@ -76,7 +78,7 @@ private:
 
     // vst3_editor_window.cpp
     void openCoreInterface();
-    void sendEditorRequest(EditorRequestRecord& record);
+    void sendEditorRequest(qvcore::EditorRequestRecord& record);
 
     Steinberg::IPtr<VST3Plugin> component_;  // outlives the child window and the core's one
     Steinberg::ViewRect sizeRect_;

@@ -12,6 +12,8 @@
 #include "vst3/view/editor_window_class_name.h"
 #include "vst3/view/vst3_editor.h"
 
+using namespace qvcore;
+
 using namespace Steinberg;
 
 namespace {
