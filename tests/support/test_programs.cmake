@@ -10,6 +10,10 @@ function(qv_test_program program)
   cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
   add_executable(${program})
   target_link_libraries(${program} PRIVATE qv_test_support ${P_LIBS})
+  # The test framework's header and the standard library's are most of what each test file
+  # compiles: parsed once per program.
+  target_precompile_headers(${program} PRIVATE <gtest/gtest.h> <vector> <string> <cstring> <cstdint>
+    <memory> <optional> <functional> <thread> <array>)
   set_property(GLOBAL APPEND PROPERTY QV_TEST_PROGRAMS ${program})
 endfunction()
 
