@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the module and its tests, and runs every test under Wine. Ends
 # with one line per phase and the time it took, so that anyone sees where a run's time goes.
-# Extra arguments go to ctest. QV_JOBS sets the build's and ctest's parallelism (default: nproc).
+# Extra arguments go to ctest. QV_JOBS sets the build's parallelism (default: the CPUs this process
+# may use); ctest runs twice as many tests at once, since a test under Wine mostly waits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QV_BUILD_DIR:-$root/build}"
 jobs="${QV_JOBS:-$(nproc)}"
+test_jobs=$((jobs * 2))
 
 microseconds() { local now=$EPOCHREALTIME; echo "${now/./}"; }
 phase_lines=()
@@ -40,4 +42,4 @@ phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake
   -DCMAKE_BUILD_TYPE=Release
 phase build cmake --build "$build" -j "$jobs"
 phase wine start_wine
-phase test ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"
