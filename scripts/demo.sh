@@ -12,7 +12,7 @@ bash "$root/scripts/install-deps.sh"
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3 >/dev/null
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target QvHook qvprime qvhost demo_effect demo_synth
 
 source "$root/scripts/wine-env.sh"
