@@ -16,4 +16,7 @@ if [ "$installed" -eq "${#packages[@]}" ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=600 update
-apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${packages[@]}"
+# Unpacked files are not synced one by one: a fifth of a fresh machine's installation time, at the
+# risk of a short file only if the machine loses power while installing.
+apt-get -o DPkg::Lock::Timeout=600 -o Dpkg::Options::=--force-unsafe-io install -y --no-install-recommends \
+  "${packages[@]}"
