@@ -41,12 +41,17 @@ function(qv_test_helper_folders)
   set_property(GLOBAL APPEND PROPERTY QV_TEST_HELPER_FOLDERS ${ARGN})
 endfunction()
 
-# Every folder under tests/ is an area or a helper folder: a new folder nobody registered would
-# otherwise never be built nor run.
-function(qv_check_test_folders)
+# qv_check_test_folders(<folder>): every folder in it is an area or a helper folder; a new folder
+# nobody registered would otherwise never be built nor run.
+function(qv_check_test_folders tests_folder)
   get_property(areas GLOBAL PROPERTY QV_TEST_AREAS)
   get_property(helpers GLOBAL PROPERTY QV_TEST_HELPER_FOLDERS)
-  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  # A new folder re-runs the configuration at the next build, and so meets this check.
+  set(rerun_on_change CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)  # the check's own test: no build to re-run
+    set(rerun_on_change "")
+  endif()
+  file(GLOB entries ${rerun_on_change} LIST_DIRECTORIES true ${tests_folder}/*)
   set(unregistered "")
   foreach(entry ${entries})
     get_filename_component(folder ${entry} NAME)
@@ -58,6 +63,9 @@ function(qv_check_test_folders)
     message(FATAL_ERROR "tests/: folders neither run as an area nor named as helpers in "
       "tests/CMakeLists.txt: ${unregistered}")
   endif()
+endfunction()
+
+function(qv_write_test_area_list)
   get_property(area_list GLOBAL PROPERTY QV_TEST_AREA_LIST)
   file(WRITE ${CMAKE_BINARY_DIR}/test-areas.txt "${area_list}")
 endfunction()
