@@ -131,6 +131,12 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
     case Fault::DefaultFormatNotOffered:
         description.setInt32(DescriptionField::DefaultChannelFormat, 8);
         break;
+    case Fault::Latin1Vendor:
+        description.setText(DescriptionField::VendorName, "M\xFCller Audio");
+        break;
+    case Fault::Latin1Name:
+        description.setText(DescriptionField::PluginName, "Broken G\xE4in");
+        break;
     default:
         break;
     }
@@ -162,10 +168,16 @@ bool BreakRequest(const BrokenCore& core, CoreOpcode opcode, void* data, int32_t
         return true;
     case CoreOpcode::StateTransfer: {
         auto& record = *static_cast<StateTransferRecord*>(data);
-        if (core.fault() != Fault::StateOverrun ||
-            record.request != static_cast<int32_t>(StateTransferRequest::WritePayload))
+        if (record.request != static_cast<int32_t>(StateTransferRequest::WritePayload))
             return false;
-        std::memset(record.payload, 0, static_cast<size_t>(record.payloadSize) + 4);
+        if (core.fault() == Fault::StateOverrun) {
+            std::memset(record.payload, 0, static_cast<size_t>(record.payloadSize) + 4);
+        } else if (core.fault() == Fault::StateShortWrite) {
+            // Four bytes, the rest of what it reported left as it found it.
+            std::memset(record.payload, 0, 4);
+        } else {
+            return false;
+        }
         answer = 0;
         return true;
     }

@@ -27,7 +27,10 @@ constexpr NamedFault kFaults[] = {
     {"nan-output", Fault::NanOutput},
     {"state-not-restored", Fault::StateNotRestored},
     {"state-overrun", Fault::StateOverrun},
+    {"state-short-write", Fault::StateShortWrite},
     {"negative-latency", Fault::NegativeLatency},
+    {"latin1-vendor", Fault::Latin1Vendor},
+    {"latin1-name", Fault::Latin1Name},
 };
 
 }  // namespace

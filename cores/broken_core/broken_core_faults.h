@@ -22,7 +22,10 @@ enum class Fault {
     NanOutput,
     StateNotRestored,       // accepts a state and ignores it
     StateOverrun,           // writes more state bytes than it reported
+    StateShortWrite,        // writes fewer state bytes than it reported
     NegativeLatency,
+    Latin1Vendor,           // a vendor name in Latin-1, not UTF-8
+    Latin1Name,             // a plug-in name in Latin-1, not UTF-8
 };
 
 // The fault named by a "fault=<name>" core configuration; None for anything else.

@@ -433,6 +433,8 @@ void TestCore::processBlock(const ProcessRecord& record)
             block.auxFirst[i][c] = FirstSample(record.auxInputs[i][c]);
         }
     }
+    if (record.transport)
+        block.transport = *record.transport;
     lastBlock_ = block;
     for (int32_t j = 0; j < processedChannels_ && record.channels; ++j)
         MarkSlot(record.channels[j], record.frameCount, j);

@@ -44,8 +44,8 @@ inline constexpr int32_t kTestCoreMaxChannels = 24;
 // setProcessedChannels): far above any test signal, so each output tells the slot it sat in.
 inline constexpr float kTestCoreSlotMark = 100000.0f;
 
-// A Process request as it arrived: the channel pointers and the first sample of each buffer (0
-// for a null pointer). Slots past the processed channel count are not read.
+// A Process request as it arrived: the channel pointers, the first sample of each buffer (0
+// for a null pointer) and the transport. Slots past the processed channel count are not read.
 struct TestCoreBlock {
     int32_t frameCount;
     int32_t mainCount;  // the processed channel count when the block came
@@ -57,6 +57,7 @@ struct TestCoreBlock {
     int32_t auxChannels[qvcore::kMaxProcessBuses];
     float* aux[qvcore::kMaxProcessBuses][2];  // the first two channels of each auxiliary input
     float auxFirst[qvcore::kMaxProcessBuses][2];
+    qvcore::TransportRecord transport;  // as the block's record pointed to it; zero for none
 };
 
 struct TestCoreControl {

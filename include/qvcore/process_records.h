@@ -50,12 +50,18 @@ inline constexpr size_t kMaxProcessBuses = 16;
 struct ProcessRecord {
     int32_t frameCount;
     uint8_t pad0[4];
-    float** channels;  // main buses, then two pointers per extra output bus
+    // The main output's channels in the core's order: the layout's count for an effect, always a
+    // pair for an instrument (at code 0 the second is a spare of the module's own).
+    float** channels;
     TransportRecord* transport;
     int32_t auxInputCount;     // 0 when the host supplied no auxiliary channel array
     int32_t extraOutputCount;  // extra output buses
-    float** extraOutputs[kMaxProcessBuses];  // into channels, at main channel count + 2 i
-    float** auxInputs[kMaxProcessBuses];     // null when the host gave no buffer for the bus
+    // Two channel pointers per extra output bus, never found by counting past channels; a pointer
+    // is null where the host gave the bus no buffer.
+    float** extraOutputs[kMaxProcessBuses];
+    float** auxInputs[kMaxProcessBuses];  // null when the host gave no buffer for the bus
+    // Channels readable at auxInputs[i]: at most the 2 of a stereo input and never more than the
+    // host passed; 1 when the core takes its inputs as one channel.
     int32_t auxInputChannels[kMaxProcessBuses];
     int64_t zero;
 };

@@ -4,6 +4,7 @@
 
 #include "entry/ara_factory.h"
 #include "entry/plugin_factory_builder.h"
+#include "entry/vendor_contacts.h"
 #include "hook/core_loader.h"
 #include "hook/description_cache.h"
 #include "qvcore/core_opcodes.h"
@@ -43,7 +44,8 @@ try {
         return nullptr;
     ConnectAraFactory();
     Steinberg::CPluginFactory* factory =
-        BuildPluginFactory(description.description, ClassCreators{VST3Plugin::createInstance, VST3EditController::createInstance},
+        BuildPluginFactory(description.description, ReadVendorContacts(),
+                           ClassCreators{VST3Plugin::createInstance, VST3EditController::createInstance},
                            [] { currentFactory.store(nullptr); });
     currentFactory.store(factory);
     return factory;

@@ -13,16 +13,14 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr char kVendorUrl[] = "https://www.quorvel.com";
-constexpr char kSupportEmail[] = "mailto:support@quorvel.com";
 constexpr char kSdkVersion[] = "VST 3.7.8";
 
-PFactoryInfo MakeFactoryInfo(const CoreDescription& description)
+PFactoryInfo MakeFactoryInfo(const CoreDescription& description, const VendorContacts& contacts)
 {
     PFactoryInfo info;
     CopyCutText(info.vendor, description.vendorName());
-    CopyCutText(info.url, kVendorUrl);
-    CopyCutText(info.email, kSupportEmail);
+    CopyCutText(info.url, contacts.url);
+    CopyCutText(info.email, FactoryEmail(contacts.email));
     info.flags = PFactoryInfo::kUnicode;
     return info;
 }
@@ -46,10 +44,10 @@ PClassInfo2 MakeClassInfo(const CoreDescription& description, const FUID& cid, c
 
 }  // namespace
 
-CPluginFactory* BuildPluginFactory(const CoreDescription& description, const ClassCreators& creators,
-                                   std::function<void()> onDestroyed)
+CPluginFactory* BuildPluginFactory(const CoreDescription& description, const VendorContacts& contacts,
+                                   const ClassCreators& creators, std::function<void()> onDestroyed)
 {
-    auto* factory = new CPluginFactory(MakeFactoryInfo(description), std::move(onDestroyed));
+    auto* factory = new CPluginFactory(MakeFactoryInfo(description, contacts), std::move(onDestroyed));
 
     const uint32_t classCode = description.classCode();
     const std::string_view identifierName = description.identifierName();

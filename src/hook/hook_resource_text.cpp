@@ -32,3 +32,5 @@ WithMessages<std::optional<std::string>> ShortNameFromResourceBytes(std::string_
         return {std::nullopt, {Util::Arg("Short name too long: %1", name)}};
     return {std::string(name), {}};
 }
+
+std::string VendorContactFromResourceBytes(std::string_view bytes) { return std::string(TextBeforeFirstNul(bytes)); }

@@ -14,3 +14,7 @@ WithMessages<std::optional<std::string>> HookConfigFromResourceBytes(std::string
 // not fit the core's text fields is refused with a message rather than cut, since a cut name
 // would silently point at another product's registry key.
 WithMessages<std::optional<std::string>> ShortNameFromResourceBytes(std::string_view bytes);
+
+// The "URL" and "EMAIL" resources, the vendor's contacts for the factory: the text before the
+// first NUL; empty when the resource is missing or empty.
+std::string VendorContactFromResourceBytes(std::string_view bytes);

@@ -33,6 +33,13 @@ struct AuxiliaryBus {
     int32_t channelFormat = 0;
 };
 
+// Where a call to process lies in the host's block: a block longer than the module's own buffers
+// goes to the core in slices, each with the MIDI of its frames.
+struct BlockSlice {
+    uint32_t firstFrame = 0;
+    bool last = true;  // the last slice also takes the events at or past the block's end
+};
+
 class PluginHook {
 public:
     // Without a core or a valid description the instance opens nothing and every core request
@@ -86,13 +93,13 @@ public:
         midiWords_.push_back(word);
         midiOffsets_.push_back(sampleOffset);
     }
-    // One block: the block's MIDI (with whatever is still queued) in one HostMidiEvents request,
-    // then the audio. extraOutputChannels holds two channel pointers per auxiliary output (null:
-    // the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers
+    // One block, or one slice of it: its MIDI (with whatever is still queued) in one HostMidiEvents
+    // request, then the audio. extraOutputChannels holds two channel pointers per auxiliary output
+    // (null: the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers
     // (null when the host gave no auxiliary array). Returns the core's answer to the process
     // request. Allocates nothing once warmed up.
     int32_t process(int32_t frameCount, float** mainChannels, float** extraOutputChannels, float** auxChannels,
-                    uint32_t auxChannelCount);
+                    uint32_t auxChannelCount, const BlockSlice& slice = BlockSlice{});
 
     // The core's state behind the blob header naming its layout; empty when the core fails.
     std::optional<std::vector<uint8_t>> getPluginState();
@@ -152,7 +159,7 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
-    void sendBlockMidi();
+    void sendBlockMidi(const BlockSlice& slice, int32_t frameCount);
     void log(std::string_view line) { log(line.data(), line.size()); }
 
     // Null when the instance has no usable core: then nothing is ever sent.

@@ -1,8 +1,8 @@
 // The hook's process operation: the block's MIDI, then the block itself.
 #include <algorithm>
 
-#include "qvcore/channel_count.h"
 #include "hook/plugin_hook.h"
+#include "hook/process_record_builder.h"
 
 using namespace qvcore;
 
@@ -25,55 +25,54 @@ void PluginHook::collectQueuedMidi()
     }
 }
 
-void PluginHook::sendBlockMidi()
+void PluginHook::sendBlockMidi(const BlockSlice& slice, int32_t frameCount)
 {
-    if (!midiWords_.empty() && midiWords_.size() == midiOffsets_.size()) {
+    size_t count = midiWords_.size();
+    if (count != midiOffsets_.size()) {
+        midiWords_.clear();
+        midiOffsets_.clear();
+        return;
+    }
+    if (!slice.last) {
+        // This slice's events to the front, keeping the order of every event in place, for the
+        // later slices too; offsets become the slice's own.
+        const uint32_t end = slice.firstFrame + static_cast<uint32_t>(frameCount);
+        count = 0;
+        for (size_t i = 0; i < midiWords_.size(); ++i) {
+            if (midiOffsets_[i] >= end)
+                continue;
+            std::rotate(midiWords_.begin() + count, midiWords_.begin() + i, midiWords_.begin() + i + 1);
+            std::rotate(midiOffsets_.begin() + count, midiOffsets_.begin() + i, midiOffsets_.begin() + i + 1);
+            ++count;
+        }
+    }
+    for (size_t i = 0; i < count && slice.firstFrame > 0; ++i)
+        midiOffsets_[i] = midiOffsets_[i] > slice.firstFrame ? midiOffsets_[i] - slice.firstFrame : 0;
+    if (count > 0) {
         HostMidiEventsRecord record{};
-        record.count = static_cast<int32_t>(midiWords_.size());
+        record.count = static_cast<int32_t>(count);
         record.words = midiWords_.data();
         record.offsets = midiOffsets_.data();
         callCore(CoreOpcode::HostMidiEvents, 0, &record);
     }
-    midiWords_.clear();
-    midiOffsets_.clear();
+    midiWords_.erase(midiWords_.begin(), midiWords_.begin() + static_cast<std::ptrdiff_t>(count));
+    midiOffsets_.erase(midiOffsets_.begin(), midiOffsets_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** extraOutputChannels,
-                            float** auxChannels, uint32_t auxChannelCount)
+                            float** auxChannels, uint32_t auxChannelCount, const BlockSlice& slice)
 {
     collectQueuedMidi();
-    sendBlockMidi();
+    sendBlockMidi(slice, frameCount);
 
-    ProcessRecord record{};
-    record.frameCount = frameCount;
-    record.channels = mainChannels;
-    record.transport = transport_.get();
-
-    // The record carries at most kMaxProcessBuses of each kind; a core describing more gets the
-    // first ones rather than a record written out of bounds. The extra outputs come from the
-    // caller's own pairs: placed after the main channels they would depend on the channel format
-    // and could lie beyond the host's array.
-    if (extraOutputChannels) {
-        const size_t extraOutputs = std::min(auxiliaryOutputs_.size(), kMaxProcessBuses);
-        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-        for (size_t i = 0; i < extraOutputs; ++i)
-            record.extraOutputs[i] = extraOutputChannels + 2 * i;
-    }
-
-    if (auxChannels) {
-        const size_t auxInputs = std::min(auxiliaryInputs_.size(), kMaxProcessBuses);
-        record.auxInputCount = static_cast<int32_t>(auxInputs);
-        // Walk the host's array by each input's width; inputs past the channels the host gave
-        // stay absent instead of being read from beyond its array.
-        uint32_t k = 0;
-        for (size_t i = 0; i < auxInputs; ++i) {
-            const uint32_t width = ChannelCount(auxiliaryInputs_[i].channelFormat);
-            if (k < auxChannelCount && auxChannels[k]) {
-                record.auxInputs[i] = auxChannels + k;
-                record.auxInputChannels[i] = monoAuxiliary_ ? 1 : static_cast<int32_t>(width);
-            }
-            k += width;
-        }
-    }
+    ProcessBlockBuffers block;
+    block.frameCount = frameCount;
+    block.mainChannels = mainChannels;
+    block.transport = transport_.get();
+    block.extraOutputPairs = extraOutputChannels;
+    block.extraOutputCount = auxiliaryOutputs_.size();
+    block.sideChain = auxChannels;
+    block.sideChainChannels = auxChannelCount;
+    ProcessRecord record = BuildProcessRecord(block, auxiliaryInputs_.size(), monoAuxiliary_ != 0);
     return callCore(CoreOpcode::Process, 0, &record);
 }

@@ -30,7 +30,9 @@ bool PluginHook::getPluginState(std::vector<uint8_t>& blob)
         return false;
     }
     const int32_t payloadSize = query.payloadSize;
-    blob.resize(kStateBlobHeaderSize + static_cast<size_t>(payloadSize));
+    // Zeroed, not only resized: the buffer may hold another state, and the core may write less
+    // than it reported.
+    blob.assign(kStateBlobHeaderSize + static_cast<size_t>(payloadSize), 0);
     const StateBlobHeader header{described->stateLayoutId(), described->stateLayoutVersion(),
                                  static_cast<uint32_t>(payloadSize)};
     std::memcpy(blob.data(), &header, sizeof header);

@@ -75,14 +75,16 @@ TEST_F(InstrumentSetup, RefusesOtherOutputsAndKeepsItsBuses)
     EXPECT_TRUE(ReportedChannelFormats().empty());
 }
 
-// With inputs the request goes through the layout table like an effect's, but an instrument's
-// buses are its own and are never rebuilt.
-TEST_F(InstrumentSetup, WithInputsIsMatchedByTheTableAndKeepsItsBuses)
+// An instrument's buses are its own and are never rebuilt: a request naming an input it does not
+// have is refused, since a host would trust the answer and pass that input.
+TEST_F(InstrumentSetup, WithAnInputItDoesNotHaveIsRefusedAndKeepsItsBuses)
 {
-    ASSERT_EQ(Ask(*component, {{0x80000}, {0x80000}}), kResultOk);
-    EXPECT_EQ(component->channelFormat(), ChannelFormat::Mono);
+    const int32_t before = component->channelFormat();
+    EXPECT_EQ(Ask(*component, {{0x80000}, {0x80000}}), kResultFalse);
+    EXPECT_EQ(component->channelFormat(), before);
     EXPECT_EQ(Buses(*component, kAudio, kOutput), kOutputs);
     EXPECT_EQ(component->getBusCount(kAudio, kInput), 0);
+    EXPECT_TRUE(ReportedChannelFormats().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // An instrument with two auxiliary stereo outputs and no core parameters, so its parameters are
 // the 130 MIDI controller proxies: output slots, MIDI from host events and proxies, allocation.
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -235,6 +237,156 @@ TEST_F(InstrumentProcess, WarmedUpBlocksWithNotesAndProxiesAllocateNothing)
         component_->process(data);
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(MidiReceivedByCore().size(), 45u);
+}
+
+std::vector<CoreOpcode> OpcodesToCore()
+{
+    std::vector<CoreOpcode> opcodes;
+    for (const TestCoreCall& call : RequestsToCore())
+        opcodes.push_back(static_cast<CoreOpcode>(call.opcode));
+    return opcodes;
+}
+
+int32_t SamplesOtherThan(const std::vector<float>& samples, float expected)
+{
+    return static_cast<int32_t>(std::count_if(samples.begin(), samples.end(), [&](float v) { return v != expected; }));
+}
+
+// The host's mono bus holds exactly what the core wrote in the bus's first channel, whether the
+// core writes only that channel (as the contract says at code 0) or a pair; each mono bus has a
+// spare of its own for the second.
+TEST_F(InstrumentProcess, MonoOutputBusesHoldTheCoresFirstChannelAndHaveSparesOfTheirOwn)
+{
+    constexpr int32 kSamples = 16;
+    for (const int32_t written : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "the core writes " << written << " main channels");
+        Core().setProcessedChannels(written);
+        AudioBlock block(kSamples);
+        block.addOutput(1);
+        block.addOutput(1);
+        block.addOutput(2);
+        ASSERT_EQ(component_->process(block.data()), kResultOk);
+        Core().setProcessedChannels(0);
+        // The slots are the component's own array, still as the core had them.
+        const ProcessRecord record = LastProcessRecord();
+
+        // Slot s holds kTestCoreSlotMark x (s + 1): bus 0 is slot 0, bus 1 slot 2, bus 2 slots 4, 5.
+        EXPECT_EQ(SamplesOtherThan(block.outputCopy(0, 0), kTestCoreSlotMark), 0) << "main bus";
+        EXPECT_EQ(SamplesOtherThan(block.outputCopy(1, 0), 3 * kTestCoreSlotMark), 0) << "first auxiliary bus";
+        EXPECT_EQ(SamplesOtherThan(block.outputCopy(2, 0), 5 * kTestCoreSlotMark), 0) << "second auxiliary bus";
+        EXPECT_EQ(SamplesOtherThan(block.outputCopy(2, 1), 6 * kTestCoreSlotMark), 0) << "second auxiliary bus";
+
+        float* const mainSpare = record.channels[1];
+        float* const auxSpare = record.extraOutputs[0][1];
+        ASSERT_NE(mainSpare, nullptr);
+        ASSERT_NE(auxSpare, nullptr);
+        for (float* spare : {mainSpare, auxSpare}) {
+            for (size_t bus = 0; bus < 3; ++bus)
+                for (size_t c = 0; c < (bus < 2 ? 1u : 2u); ++c)
+                    EXPECT_NE(spare, block.output(bus, c)) << "a spare is a host buffer";
+        }
+        // The spares do not overlap within the block.
+        EXPECT_GE(std::abs(mainSpare - auxSpare), kSamples);
+    }
+}
+
+// A block longer than the maximum announced at setup is processed in slices of that maximum,
+// each with the MIDI of its frames at offsets of its own, and leaves no stale sample.
+TEST_F(InstrumentProcess, AnOverLongBlockIsProcessedInSlicesWithTheirMidi)
+{
+    constexpr int32 kSamples = 3 * kMaxBlock + 5;
+    Core().setProcessedChannels(1);
+    AudioBlock block(kSamples);  // outputs start at -1, stale for this block
+    block.addOutput(1);
+    block.addOutput(2);
+    HostEventList events;
+    events.add(NoteOn(0, 60, 1.0f, 3));
+    events.add(NoteOn(0, 62, 1.0f, kMaxBlock + 8));
+    events.add(NoteOn(0, 64, 1.0f, kSamples - 1));
+    ProcessData& data = block.data();
+    data.inputEvents = &events;
+
+    ASSERT_EQ(component_->process(data), kResultOk);
+    Core().setProcessedChannels(0);
+
+    EXPECT_EQ(SamplesOtherThan(block.outputCopy(0, 0), kTestCoreSlotMark), 0);
+    EXPECT_EQ(SamplesOtherThan(block.outputCopy(1, 0), 3 * kTestCoreSlotMark), 0);
+    EXPECT_EQ(SamplesOtherThan(block.outputCopy(1, 1), 4 * kTestCoreSlotMark), 0);
+    const std::vector<CoreOpcode> expected{CoreOpcode::HostMidiEvents, CoreOpcode::Process, CoreOpcode::HostMidiEvents,
+                                           CoreOpcode::Process,        CoreOpcode::Process, CoreOpcode::HostMidiEvents,
+                                           CoreOpcode::Process};
+    EXPECT_EQ(OpcodesToCore(), expected);
+    std::vector<int32_t> frames;
+    for (const TestCoreCall& call : RequestsToCore(CoreOpcode::Process))
+        frames.push_back(call.recordAs<ProcessRecord>().frameCount);
+    EXPECT_EQ(frames, (std::vector<int32_t>{kMaxBlock, kMaxBlock, kMaxBlock, 5}));
+    for (const TestCoreCall& call : RequestsToCore(CoreOpcode::HostMidiEvents))
+        EXPECT_EQ(call.recordAs<HostMidiEventsRecord>().count, 1);
+    EXPECT_EQ(MidiReceivedByCore(), (std::vector<std::pair<uint32_t, uint32_t>>{{0x90407F00u, 4}}));
+
+    for (int i = 0; i < 4; ++i)
+        component_->process(data);
+    AllocationCounter counter;
+    for (int i = 0; i < 50; ++i)
+        component_->process(data);
+    EXPECT_EQ(counter.allocations(), 0u);
+}
+
+// Each slice of an over-long block starts later in the song by its offset in the block; a
+// position moves only when the host gave one this block, as the whole block's would. After the
+// block the record holds what the host reported.
+TEST_F(InstrumentProcess, EachSliceOfAnOverLongBlockStartsLaterInTheSong)
+{
+    constexpr int32 kSamples = 2 * kMaxBlock + 5;
+    constexpr double kStaleSamples = 500.0;
+    constexpr double kStaleQuarters = 2.0;
+    constexpr double kSliceStart = 2.0 * kMaxBlock;  // of the last slice
+    struct Case {
+        const char* what;
+        bool context;
+        uint32 state;
+        double lastSliceSamples;
+        double lastSliceQuarters;
+    };
+    const uint32 playing = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+    const uint32 musical = ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid;
+    const Case cases[] = {
+        {"musical position and bar given", true, playing | musical, 1000.0 + kSliceStart,
+         8.0 + kSliceStart * 120.0 / (60.0 * 44100.0)},
+        {"musical position without the bar", true, playing | ProcessContext::kProjectTimeMusicValid,
+         1000.0 + kSliceStart, kStaleQuarters},
+        {"no musical position", true, playing, 1000.0 + kSliceStart, kStaleQuarters},
+        {"no process context", false, 0, kStaleSamples, kStaleQuarters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        component_->transport().projectTimeSamples = kStaleSamples;
+        component_->transport().projectTimeQuarters = kStaleQuarters;
+        Core().setProcessedChannels(2);
+        AudioBlock block(kSamples);
+        block.addOutput(2);
+        ProcessContext context{};
+        context.state = c.state;
+        context.sampleRate = 44100.0;
+        context.tempo = 120.0;
+        context.projectTimeSamples = 1000;
+        context.projectTimeMusic = 8.0;
+        context.barPositionMusic = 8.0;
+        ProcessData& data = block.data();
+        data.processContext = c.context ? &context : nullptr;
+
+        ASSERT_EQ(component_->process(data), kResultOk);
+        TestCoreBlock last{};
+        ASSERT_TRUE(Core().lastBlock(&last));
+        Core().setProcessedChannels(0);
+
+        EXPECT_EQ(last.frameCount, 5);
+        EXPECT_EQ(last.transport.projectTimeSamples, c.lastSliceSamples);
+        EXPECT_DOUBLE_EQ(last.transport.projectTimeQuarters, c.lastSliceQuarters);
+        const TransportRecord& after = component_->transport();
+        EXPECT_EQ(after.projectTimeSamples, c.context ? 1000.0 : kStaleSamples);
+        EXPECT_EQ(after.projectTimeQuarters, c.lastSliceQuarters == kStaleQuarters ? kStaleQuarters : 8.0);
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(EffectMatrix, BlocksTheModuleRefusesNeverReachTheCore)
         {"no output channel array", 6, 6, [](ProcessData& data) { data.outputs[0].channelBuffers32 = nullptr; },
          kResultFalse},
         {"no output buses", 6, 6, [](ProcessData& data) { data.outputs = nullptr; }, kResultFalse},
-        // Fewer input channels than the layout: the last feeds the rest.
+        // Fewer input channels than the layout, more than one: the channels it lacks are silent.
         {"a stereo input", 2, 6, none, kResultOk},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(EffectMatrix, BlocksTheModuleRefusesNeverReachTheCore)
         EXPECT_EQ(Core().callCount(CoreOpcode::Process), c.expected == kResultOk ? 1 : 0);
         if (c.expected == kResultOk) {
             for (int32_t channel = 2; channel < 6; ++channel)
-                EXPECT_EQ(output.channel(channel)[3], Signal(0, 1, 3) + kTestCoreSlotMark * (channel + 1)) << channel;
+                EXPECT_EQ(output.channel(channel)[3], kTestCoreSlotMark * static_cast<float>(channel + 1)) << channel;
         } else {
             for (int32_t channel = 0; channel < c.outputChannels; ++channel)
                 EXPECT_EQ(output.channel(channel)[0], -1.0f) << "output channel " << channel << " was written";

@@ -38,6 +38,7 @@ TEST_F(InstrumentMatrix, BlocksFillTheCoresSlotsInEveryHost)
         Activate(component);
         for (const int32_t outputBuses : {3, 2, 1})
             CheckInstrumentBlock(kProduct, component, outputBuses);
+        CheckInPlaceSideChain(kProduct, component);
         CheckRefusedInstrumentBlocks(kProduct, component);
         component.terminate();
     }

@@ -49,6 +49,25 @@ TEST_F(SideChainMatrix, RequestsWithoutTheSideChainOrTheMainInputAreRefused)
     }
 }
 
+// The side-chain bus is stereo: a request for another side-chain arrangement is refused, since a
+// host that trusts the answer would pass fewer channels than the bus has.
+TEST_F(SideChainMatrix, ARequestForASideChainTheBusDoesNotHaveIsRefused)
+{
+    const struct {
+        SpeakerArrangement sideChain;
+        tresult expected;
+    } cases[] = {{0x3, kResultOk}, {0x80000, kResultFalse}, {0x7, kResultFalse}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side-chain 0x" << std::hex << c.sideChain);
+        Started started = Start(Host::Other);
+        VST3Plugin& component = *started.component;
+        SpeakerArrangement inputs[] = {0x3, c.sideChain};
+        SpeakerArrangement outputs[] = {0x3};
+        EXPECT_EQ(component.setBusArrangements(inputs, 2, outputs, 1), c.expected);
+        component.terminate();
+    }
+}
+
 TEST_F(SideChainMatrix, TheComponentNamesNoControllerClass) { CheckControllerClass(); }
 
 }  // namespace

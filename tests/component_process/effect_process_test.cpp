@@ -216,7 +216,7 @@ TEST_F(EffectProcess, SideChainsThatCannotBeMixedReachTheCoreAsTheHostGaveThem)
     };
     const Case cases[] = {
         {"one channel", 16, 1},
-        {"block longer than set up", kMaxBlock + 1, 2},
+        {"one channel, block longer than set up", kMaxBlock + 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +229,59 @@ TEST_F(EffectProcess, SideChainsThatCannotBeMixedReachTheCoreAsTheHostGaveThem)
 
         ASSERT_EQ(component_->process(block.data()), kResultOk);
 
-        EXPECT_EQ(LastProcessRecord().auxInputs[0], block.inputPointers(1));
+        // The later slice of a long block gets the host's channel further on.
+        const ProcessRecord record = LastProcessRecord();
+        ASSERT_NE(record.auxInputs[0], nullptr);
+        EXPECT_EQ(record.auxInputChannels[0], 1);
+        EXPECT_EQ(record.auxInputs[0][0], block.input(1, 0) + (c.samples - record.frameCount));
         EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
+    }
+}
+
+// A block reaches the core in slices of the maximum announced at setup, the SDK's 1024 samples
+// when the host announced none, never in one-sample slices; each slice's side-chain is mixed in
+// the component's own buffer and the host's stays as it was.
+TEST_F(EffectProcess, BlocksReachTheCoreInSlicesOfTheAnnouncedMaximumWithTheirSideChainMixed)
+{
+    struct Case {
+        const char* what;
+        int32 announced;
+        int32 samples;
+        std::vector<int32_t> slices;
+    };
+    const Case cases[] = {
+        {"longer than announced", kMaxBlock, 2 * kMaxBlock + 3, {kMaxBlock, kMaxBlock, 3}},
+        {"no maximum announced", 0, 1024, {1024}},
+        {"a negative maximum announced", -1, 1024, {1024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessSetup setup{kRealtime, kSample32, c.announced, 44100.0};
+        ASSERT_EQ(component_->setupProcessing(setup), kResultOk);
+        AudioBlock block(c.samples);
+        block.addInput(2);
+        block.addInput(2);
+        block.addOutput(2);
+        const std::vector<float> sideLeft = block.inputCopy(1, 0);
+        const std::vector<float> sideRight = block.inputCopy(1, 1);
+        Core().clearJournal();
+
+        ASSERT_EQ(component_->process(block.data()), kResultOk);
+
+        const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
+        std::vector<int32_t> slices;
+        for (const TestCoreCall& call : blocks)
+            slices.push_back(call.recordAs<ProcessRecord>().frameCount);
+        ASSERT_EQ(slices, c.slices);
+        const ProcessRecord last = blocks.back().recordAs<ProcessRecord>();
+        ASSERT_EQ(last.auxInputChannels[0], 1);
+        const size_t lastStart = static_cast<size_t>(c.samples - last.frameCount);
+        for (size_t i = 0; i < static_cast<size_t>(last.frameCount); ++i) {
+            const size_t frame = lastStart + i;
+            ASSERT_FLOAT_EQ(last.auxInputs[0][0][i], (sideLeft[frame] + sideRight[frame]) * 0.5f) << "frame " << frame;
+        }
+        EXPECT_EQ(block.inputCopy(1, 0), sideLeft);
+        EXPECT_EQ(block.inputCopy(1, 1), sideRight);
     }
 }
 

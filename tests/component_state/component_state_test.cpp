@@ -1,5 +1,6 @@
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -84,6 +85,34 @@ TEST_F(ComponentState, GetStateWritesTheHeaderAndThePayloadAsOneBlock)
     ASSERT_EQ(component_->getState(&stream), kResultOk);
     EXPECT_EQ(stream.bytes(), Blob(payload));
     EXPECT_EQ(TransferRequests(), (std::vector<int32_t>{0, 3}));
+}
+
+// The transfer buffer is shared by every instance: bytes a core leaves unwritten are zero, never
+// what the buffer held from another instance's state.
+TEST_F(ComponentState, BytesTheCoreLeavesUnwrittenAreZeroNotAnotherInstancesState)
+{
+    const Bytes others = Pattern(0xA0, 40);
+    GivePayload(others);
+    const Steinberg::IPtr<VST3Plugin> other = MakeComponent();
+    BytesStream first;
+    ASSERT_EQ(other->getState(&first), kResultOk);
+    ASSERT_EQ(first.bytes(), Blob(others));
+
+    // This core reports 40 bytes and writes 8.
+    const Bytes written = Pattern(0x11, 8);
+    GivePayload(written);
+    const int32_t reported = 40;
+    Core().setRecordBytes(CoreOpcode::StateTransfer, offsetof(StateTransferRecord, payloadSize), &reported,
+                          sizeof reported);
+    BytesStream second;
+    const Steinberg::tresult saved = component_->getState(&second);
+    Core().reset();
+    SetUpTestSuite();
+
+    ASSERT_EQ(saved, kResultOk);
+    Bytes expected = written;
+    expected.resize(40, 0);
+    EXPECT_EQ(second.bytes(), Blob(expected));
 }
 
 TEST_F(ComponentState, GetStateWithAnEmptyPayloadWritesTheHeaderAloneWithoutAskingTheCoreToSave)

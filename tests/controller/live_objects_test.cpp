@@ -55,4 +55,39 @@ TEST(LiveObjects, AnObjectBeingDestroyedIsNotHandedOut)
     EXPECT_EQ(AcquireLiveObject(LiveObjectKind::Component, address), nullptr);
 }
 
+// An object with a count the test sets, counting nothing itself: the registry goes by the count
+// it was registered with alone.
+class FixedCount : public FUnknown {
+public:
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+TEST(LiveObjects, OnlyAnObjectWithACountAboveZeroIsHandedOut)
+{
+    const struct {
+        int32 count;
+        bool handedOut;
+        int32 countAfter;
+    } cases[] = {{0, false, 0}, {-1, false, -1}, {1, true, 2}, {5, true, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        FixedCount object;
+        int32 count = c.count;
+        RegisterLiveObject(LiveObjectKind::Controller, &object, &object, count);
+        const IPtr<FUnknown> acquired =
+            AcquireLiveObject(LiveObjectKind::Controller, reinterpret_cast<intptr_t>(&object));
+        UnregisterLiveObject(LiveObjectKind::Controller, &object);
+        EXPECT_EQ(acquired != nullptr, c.handedOut);
+        if (acquired)
+            EXPECT_EQ(acquired.get(), &object);
+        EXPECT_EQ(count, c.countAfter);
+    }
+}
+
 }  // namespace

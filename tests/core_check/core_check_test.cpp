@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
 
 #include "commands.h"
+#include "qvcore/process_records.h"
+#include "test_core_client.h"
 #include "support/module_primer.h"
 #include "util/utf.h"
 
 using namespace HostTool;
+using namespace qvcore;
 
 namespace {
 
@@ -108,6 +112,9 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
          "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset",
          "FAIL state round trip"},
         {"state-overrun", "FAIL state round trip: wrote past the 8 state bytes it reported", "FAIL state round trip"},
+        {"state-short-write",
+         "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset 4",
+         "FAIL state round trip"},
         {"negative-latency", "FAIL latency and tail: latency -1 samples is outside 0 .. 10 s", "FAIL latency"},
     };
     for (const auto& c : cases) {
@@ -121,6 +128,58 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
         for (const std::string& line : failed)
             EXPECT_EQ(line.rfind(c.failingPrefix, 0), 0u) << line;
     }
+}
+
+// The checker calls a core as the module does: side-chain inputs as wide as the module's stereo
+// side-chain bus (one channel with the mono flag), whatever the layout; an instrument's main
+// output as a pair with its extra outputs' pairs after it.
+TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
+{
+    TestCoreClient client;
+    ASSERT_TRUE(client.loaded());
+    const TestCoreControl& core = client.control();
+    const struct {
+        const char* what;
+        bool instrument;
+        bool monoAuxiliary;
+        int32_t sideChainChannels;     // told for the first side-chain input
+        std::ptrdiff_t extraOutputAt;  // of the first extra output, from the main channels
+    } cases[] = {
+        {"an effect in mono and 5.1", false, false, 2, 0},
+        {"an effect taking its side-chain as one channel", false, true, 1, 0},
+        {"a mono instrument", true, false, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.reset();
+        CoreDescription description{};
+        description.setText(DescriptionField::VendorName, "Quorvel Test");
+        description.setText(DescriptionField::PluginName, "Test Plug");
+        description.setInt32(DescriptionField::Instrument, c.instrument ? 1 : 0);
+        description.setInt32(DescriptionField::MonoLayout, 1);
+        description.setInt32(DescriptionField::Surround51Layout, c.instrument ? 0 : 1);
+        description.setInt32(DescriptionField::DefaultChannelFormat, 0);
+        description.setUint32(DescriptionField::AuxInputCount, 1);
+        description.setInt32(DescriptionField::AuxInputsAsOneChannel, c.monoAuxiliary ? 1 : 0);
+        description.setUint32(DescriptionField::AuxOutputCount, c.instrument ? 1 : 0);
+        core.setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+        CheckCore({Built(kTestCoreFileName)});
+
+        int32_t blocks = 0;
+        for (const TestCoreCall& call : client.journal()) {
+            if (call.direction != TestCoreDirection::ToCore || call.opcode != static_cast<int32_t>(CoreOpcode::Process))
+                continue;
+            ++blocks;
+            const ProcessRecord record = call.recordAs<ProcessRecord>();
+            ASSERT_EQ(record.auxInputCount, 1);
+            EXPECT_EQ(record.auxInputChannels[0], c.sideChainChannels) << "block " << blocks;
+            ASSERT_EQ(record.extraOutputCount, c.instrument ? 1 : 0);
+            if (c.instrument)
+                EXPECT_EQ(record.extraOutputs[0] - record.channels, c.extraOutputAt) << "block " << blocks;
+        }
+        EXPECT_EQ(blocks, c.instrument ? 6 : 12) << "six blocks per layout";
+    }
+    core.reset();
 }
 
 TEST(CoreCheck, LibrariesThatAreNoCoreFailToLoad)

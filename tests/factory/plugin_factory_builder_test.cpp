@@ -33,9 +33,10 @@ CoreDescription Description(bool separateController, bool offersAra)
 const ClassCreators kCreators{TestComponent::create, TestComponent::create};
 
 // Builds a factory and hands it over as a host holds it.
-IPtr<IPluginFactory3> Build(const CoreDescription& description, int* destroyed = nullptr)
+IPtr<IPluginFactory3> Build(const CoreDescription& description, int* destroyed = nullptr,
+                            const VendorContacts& contacts = {})
 {
-    CPluginFactory* built = BuildPluginFactory(description, kCreators, [destroyed] {
+    CPluginFactory* built = BuildPluginFactory(description, contacts, kCreators, [destroyed] {
         if (destroyed)
             ++*destroyed;
     });
@@ -52,18 +53,34 @@ std::vector<PClassInfo2> Classes(IPluginFactory3& factory)
 
 bool SameId(const TUID cid, const ClassIdBytes& bytes) { return std::memcmp(cid, bytes.data(), 16) == 0; }
 
-TEST(PluginFactoryBuilder, FactoryInfoNamesTheVendorWithContacts)
+struct ContactsCase {
+    const char* what;
+    VendorContacts contacts;
+    const char* url;
+    const char* email;
+};
+
+TEST(PluginFactoryBuilder, FactoryInfoNamesTheVendorWithTheProductsContacts)
 {
     CoreDescription description = Description(false, false);
     // 64 bytes, the last character across the cut.
     description.setText(DescriptionField::VendorName, std::string(62, 'v') + "\xC3\xA9");
-    IPtr<IPluginFactory3> factory = Build(description);
-    PFactoryInfo info;
-    ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
-    EXPECT_EQ(std::string(info.vendor), std::string(62, 'v'));
-    EXPECT_EQ(std::string(info.url).rfind("https://", 0), 0u);
-    EXPECT_EQ(std::string(info.email).rfind("mailto:", 0), 0u);
-    EXPECT_EQ(info.flags, 16);
+    const ContactsCase cases[] = {
+        {"none given", {}, "", ""},
+        {"both given", {"https://verb.example/one", "help@verb.example"}, "https://verb.example/one",
+         "mailto:help@verb.example"},
+        {"a mailto: address", {"", "mailto:help@verb.example"}, "", "mailto:help@verb.example"},
+    };
+    for (const ContactsCase& item : cases) {
+        SCOPED_TRACE(item.what);
+        IPtr<IPluginFactory3> factory = Build(description, nullptr, item.contacts);
+        PFactoryInfo info;
+        ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
+        EXPECT_EQ(std::string(info.vendor), std::string(62, 'v'));
+        EXPECT_STREQ(info.url, item.url);
+        EXPECT_STREQ(info.email, item.email);
+        EXPECT_EQ(info.flags, 16);
+    }
 }
 
 struct ClassListCase

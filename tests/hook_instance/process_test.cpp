@@ -121,6 +121,11 @@ TEST_F(ProcessTest, AuxiliaryInputsWalkTheHostArrayByTheirWidth)
         {"missing first buffer", true, {&a, &b, nullptr, &d, &a, &b}, 6, false, 3, {0, -1, 4}, {2, 0, 2}},
         // The host gave one stereo bus: the walk never reads past it.
         {"fewer channels than inputs", true, {&a, &b, &c, &d, &a, &b}, 2, false, 3, {0, -1, -1}, {2, 0, 0}},
+        // The width told never exceeds the channels the host passed for the bus.
+        {"a one-channel side-chain", true, {&a, &b, &c, &d, &a, &b}, 1, false, 3, {0, -1, -1}, {1, 0, 0}},
+        {"a one-channel side-chain, mono flag", true, {&a, &b, &c, &d, &a, &b}, 1, true, 3, {0, -1, -1}, {1, 0, 0}},
+        {"second buffer missing", true, {&a, nullptr, &c, &d, &a, &b}, 6, false, 3, {0, 2, 4}, {1, 2, 2}},
+        {"the last input one channel", true, {&a, &b, &c, &d, &a, &b}, 5, false, 3, {0, 2, 4}, {2, 2, 1}},
     };
     for (const Case& c : cases) {
         TestHook hook;

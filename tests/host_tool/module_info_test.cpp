@@ -21,13 +21,13 @@ ModuleInfo SampleInfo()
     info.name = "Tone Shaper";
     info.version = "1.2.3";
     info.factory = {"Quorvel Test", "https://www.quorvel.com", "mailto:support@quorvel.com", true, false, false};
-    ModuleInfoClass component{"56535401020304414243000000000000", "Audio Module Class", "Tone Shaper", "", "1.2.3",
+    ModuleInfoClass component{"56535401020304414243000000000000", "Audio Module Class", "Tone Shaper", "Quorvel Test", "1.2.3",
                               "VST 3.7.8", {"Fx", "Dynamics", "Mastering"}, 0, 0x7FFFFFFF, {}};
-    component.snapshots.push_back({1.0, "Snapshots/56535401020304414243000000000000_snapshot.png"});
+    component.snapshots.push_back({1.0, "Contents/Resources/Snapshots/56535401020304414243000000000000_snapshot.png"});
     ModuleInfoClass controller{"56534501020304414243000000000000",
                                "Component Controller Class",
                                "Tone Shaper Controller",
-                               "",
+                               "Quorvel Test",
                                "1.2.3",
                                "VST 3.7.8",
                                {"Fx", "Dynamics", "Mastering"},
@@ -72,13 +72,19 @@ TEST(ModuleInfoJson, WritesTheKeysHostsRead)
     EXPECT_EQ(component["Cardinality"], 2147483647);
     EXPECT_EQ(component["Snapshots"],
               (Json::array({{{"Scale Factor", 1.0},
-                             {"Path", "Snapshots/56535401020304414243000000000000_snapshot.png"}}})));
-    EXPECT_EQ(written["Classes"][1]["Snapshots"], Json::array());
+                             {"Path", "Contents/Resources/Snapshots/56535401020304414243000000000000_snapshot.png"}}})));
 }
 
-TEST(ModuleInfoJson, WithoutReplacedClassesCompatibilityIsAnEmptyList)
+// As the SDK's tool writes it: a list that would be empty is left out.
+TEST(ModuleInfoJson, LeavesOutEmptyListsAsTheSdksToolDoes)
 {
-    EXPECT_EQ(Json::parse(ModuleInfoJson(SampleInfo()))["Compatibility"], Json::array());
+    ModuleInfo info = SampleInfo();
+    info.classes[1].subCategories.clear();
+    const Json written = Json::parse(ModuleInfoJson(info));
+    EXPECT_EQ(Keys(written), (std::vector<std::string>{"Name", "Version", "Factory Info", "Classes"}));
+    EXPECT_EQ(Keys(written["Classes"][1]),
+              (std::vector<std::string>{"CID", "Category", "Name", "Vendor", "Version", "SDKVersion", "Class Flags",
+                                        "Cardinality"}));
 }
 
 TEST(ModuleInfoJson, ReadsBackWhatItWrites)
@@ -120,6 +126,23 @@ TEST(ModuleInfoJson, RefusesMissingKeysAndWrongTypesByName)
         {"snapshot without path", [](Json& j) { j["Classes"][0]["Snapshots"][0].erase("Path"); },
          "class 0, snapshot 0: \"Path\" is missing"},
         {"class not an object", [](Json& j) { j["Classes"][0] = 7; }, "class 0 is not an object"},
+        {"no class vendor", [](Json& j) { j["Classes"][0].erase("Vendor"); }, "class 0: \"Vendor\" is missing"},
+        {"unknown key", [](Json& j) { j["Colour"] = "red"; }, "module info: \"Colour\" is no key of module info here"},
+        {"unknown class key", [](Json& j) { j["Classes"][1]["Subcategories"] = Json::array(); },
+         "class 1: \"Subcategories\" is no key of module info here"},
+        {"unknown flag", [](Json& j) { j["Factory Info"]["Flags"]["Shiny"] = true; },
+         "\"Flags\": \"Shiny\" is no key of module info here"},
+        {"unknown snapshot key", [](Json& j) { j["Classes"][0]["Snapshots"][0]["Size"] = 1; },
+         "class 0, snapshot 0: \"Size\" is no key of module info here"},
+        {"negative class flags", [](Json& j) { j["Classes"][0]["Class Flags"] = -1; },
+         "class 0: \"Class Flags\" has a value of the wrong type"},
+        {"class flags beyond 32 bits", [](Json& j) { j["Classes"][0]["Class Flags"] = 4294967296u; },
+         "class 0: \"Class Flags\" has a value of the wrong type"},
+        {"cardinality beyond 32 bits", [](Json& j) { j["Classes"][0]["Cardinality"] = 2147483648u; },
+         "class 0: \"Cardinality\" has a value of the wrong type"},
+        {"compatibility entry without old identifiers",
+         [](Json& j) { j["Compatibility"] = Json::array({{{"New", "56535401020304414243000000000000"}}}); },
+         "compatibility entry 0: \"Old\" is missing"},
     };
     for (const BrokenInfo& broken : cases) {
         SCOPED_TRACE(broken.what);
@@ -129,8 +152,110 @@ TEST(ModuleInfoJson, RefusesMissingKeysAndWrongTypesByName)
         ASSERT_FALSE(read.ok());
         EXPECT_NE(read.error.find(broken.error), std::string::npos) << read.error;
     }
-    EXPECT_EQ(ReadModuleInfoJson("{\"Name\": ").error, "the module info is not JSON");
+    EXPECT_EQ(ReadModuleInfoJson("{\"Name\": ").error, "the module info is not JSON: line 1: a value is missing");
     EXPECT_EQ(ReadModuleInfoJson("[]").error, "the module info is not an object");
+}
+
+// What the SDK's own tool writes: a comma after every member and item, "Compatibility" left out
+// when empty, and "Sub Categories" and "Snapshots" where a class has none.
+const char kSdkStyleModuleInfo[] = R"({
+  "Name": "Tone Shaper",
+  "Version": "1.2.3",
+  "Factory Info": {
+    "Vendor": "Quorvel Test",
+    "URL": "https://www.quorvel.com",
+    "E-Mail": "mailto:support@quorvel.com",
+    "Flags": {
+      "Unicode": true,
+      "Classes Discardable": false,
+      "Component Non Discardable": false,
+    },
+  },
+  "Classes": [
+    {
+      "CID": "56535401020304414243000000000000",
+      "Category": "Audio Module Class",
+      "Name": "Tone Shaper",
+      "Vendor": "Quorvel Test",
+      "Version": "1.2.3",
+      "SDKVersion": "VST 3.7.8",
+      "Sub Categories": [
+        "Fx",
+        "Dynamics",
+        "Mastering",
+      ],
+      "Class Flags": 0,
+      "Cardinality": 2147483647,
+      "Snapshots": [
+        {
+          "Scale Factor": 1,
+          "Path": "Contents/Resources/Snapshots/56535401020304414243000000000000_snapshot.png",
+        },
+      ],
+    },
+    {
+      "CID": "56534501020304414243000000000000",
+      "Category": "Component Controller Class",
+      "Name": "Tone Shaper Controller",
+      "Vendor": "Quorvel Test",
+      "Version": "1.2.3",
+      "SDKVersion": "VST 3.7.8",
+      "Class Flags": 0,
+      "Cardinality": 2147483647,
+    },
+  ],
+}
+)";
+
+TEST(ModuleInfoJson, ReadsWhatTheSdksToolWrites)
+{
+    const Parsed<ModuleInfo> read = ReadModuleInfoJson(kSdkStyleModuleInfo);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.value->compatibility.empty());
+    EXPECT_TRUE(read.value->classes[1].subCategories.empty());
+    EXPECT_TRUE(read.value->classes[1].snapshots.empty());
+    ASSERT_EQ(read.value->classes[0].snapshots.size(), 1u);
+    EXPECT_EQ(read.value->classes[0].snapshots[0].scaleFactor, 1.0);
+
+    ModuleInfo agreeing = SampleInfo();
+    agreeing.classes[1].subCategories.clear();
+    EXPECT_EQ(ModuleInfoDisagreements(*read.value, agreeing), std::vector<std::string>{});
+    EXPECT_EQ(ModuleInfoDisagreements(*read.value, SampleInfo()),
+              std::vector<std::string>{"class 56534501020304414243000000000000 \"Sub Categories\": module info says [], "
+                                       "the module says [\"Fx\", \"Dynamics\", \"Mastering\"]"});
+}
+
+struct LeftOut {
+    const char* what;
+    std::function<void(Json&)> leaveOut;
+    std::function<bool(const ModuleInfo&)> readAsAbsent;
+};
+
+// The keys the SDK's reader does without.
+TEST(ModuleInfoJson, OptionalKeysMayBeLeftOut)
+{
+    const std::vector<LeftOut> cases = {
+        {"compatibility", [](Json& j) { j.erase("Compatibility"); },
+         [](const ModuleInfo& i) { return i.compatibility.empty(); }},
+        {"sub categories", [](Json& j) { j["Classes"][0].erase("Sub Categories"); },
+         [](const ModuleInfo& i) { return i.classes[0].subCategories.empty(); }},
+        {"snapshots", [](Json& j) { j["Classes"][0].erase("Snapshots"); },
+         [](const ModuleInfo& i) { return i.classes[0].snapshots.empty(); }},
+        {"unicode flag", [](Json& j) { j["Factory Info"]["Flags"].erase("Unicode"); },
+         [](const ModuleInfo& i) { return !i.factory.unicode; }},
+        {"every flag", [](Json& j) { j["Factory Info"]["Flags"] = Json::object(); },
+         [](const ModuleInfo& i) { return !i.factory.unicode && !i.factory.classesDiscardable; }},
+    };
+    ModuleInfo info = SampleInfo();
+    info.compatibility.push_back({"56535401020304414243000000000000", {"00000000000000000000000000000001"}});
+    for (const LeftOut& left : cases) {
+        SCOPED_TRACE(left.what);
+        Json json = Json::parse(ModuleInfoJson(info));
+        left.leaveOut(json);
+        const Parsed<ModuleInfo> read = ReadModuleInfoJson(json.dump());
+        ASSERT_TRUE(read.ok()) << read.error;
+        EXPECT_TRUE(left.readAsAbsent(*read.value));
+    }
 }
 
 struct Disagreement {
@@ -161,8 +286,15 @@ TEST(ModuleInfoCompare, ReportsEveryFieldThatDiffersClassByClass)
          {component + "\"Category\": module info says \"Fx\", the module says \"Audio Module Class\""}},
         {"class name", [](ModuleInfo& i) { i.classes[0].name = "Tone Shaper 2"; },
          {component + "\"Name\": module info says \"Tone Shaper 2\", the module says \"Tone Shaper\""}},
+        {"class vendor left out, the factory's differs",
+         [](ModuleInfo& i) {
+             i.factory.vendor = "Other";
+             i.classes[0].vendor = "";
+         },
+         {"factory \"Vendor\": module info says \"Other\", the module says \"Quorvel Test\"",
+          component + "\"Vendor\": module info says \"Other\", the module says \"Quorvel Test\""}},
         {"class vendor", [](ModuleInfo& i) { i.classes[0].vendor = "Q"; },
-         {component + "\"Vendor\": module info says \"Q\", the module says \"\""}},
+         {component + "\"Vendor\": module info says \"Q\", the module says \"Quorvel Test\""}},
         {"class version", [](ModuleInfo& i) { i.classes[0].version = "1.2.2"; },
          {component + "\"Version\": module info says \"1.2.2\", the module says \"1.2.3\""}},
         {"sdk version", [](ModuleInfo& i) { i.classes[0].sdkVersion = "VST 3.7.2"; },
@@ -194,11 +326,13 @@ TEST(ModuleInfoCompare, ReportsEveryFieldThatDiffersClassByClass)
     }
 }
 
-// The vendor's additions and the order of the classes are no disagreement.
+// The vendor's additions, the order of the classes and a class vendor left empty for the
+// factory's (as module info was once written) are no disagreement.
 TEST(ModuleInfoCompare, AgreesDespiteSnapshotsCompatibilityVersionAndClassOrder)
 {
     ModuleInfo written = SampleInfo();
     written.version = "9.9";
+    written.classes[1].vendor = "";
     written.compatibility.push_back({written.classes[0].cid, {"00000000000000000000000000000001"}});
     std::swap(written.classes[0], written.classes[1]);
     ModuleInfo running = SampleInfo();
@@ -246,6 +380,19 @@ TEST(BundleLayout, FindsTheModuleInfoOfAModuleInABundle)
         EXPECT_EQ(bundle->moduleInfoPath, location.moduleInfoPath);
         EXPECT_EQ(bundle->modulePath, location.modulePath);
     }
+}
+
+// Module info names a snapshot relative to the bundle folder; earlier module info named it
+// relative to Contents\Resources.
+TEST(BundleLayout, FindsASnapshotInEitherForm)
+{
+    const BundleLayout layout = LayoutOfBundle("Z:/out/My Plug.vst3");
+    EXPECT_EQ(SnapshotPathInBundle("5653"), "Contents/Resources/Snapshots/5653_snapshot.png");
+    EXPECT_EQ(SnapshotFileCandidates(layout, "Contents/Resources/Snapshots/5653_snapshot.png"),
+              (std::vector<std::string>{"Z:\\out\\My Plug.vst3\\Contents\\Resources\\Snapshots\\5653_snapshot.png",
+                                        "Z:\\out\\My Plug.vst3\\Contents\\Resources\\Contents\\Resources\\Snapshots\\5653_snapshot.png"}));
+    EXPECT_EQ(SnapshotFileCandidates(layout, "Snapshots/5653_snapshot.png").back(),
+              "Z:\\out\\My Plug.vst3\\Contents\\Resources\\Snapshots\\5653_snapshot.png");
 }
 
 TEST(BundleLayout, NamesTheModuleAfterTheBundle)

@@ -1,6 +1,7 @@
 #include "matrix_support/instrument_matrix.h"
 
 #include "setup_support/bus_listing.h"
+#include "support/allocation_counter.h"
 
 using namespace qvcore;
 
@@ -111,7 +112,7 @@ void CheckInstrumentBlock(const InstrumentProduct& product, VST3Plugin& componen
     if (product.monoOutput) {
         EXPECT_NE(seen->main[1], nullptr);
         EXPECT_FALSE(IsHostBuffer(block, seen->main[1]));
-        EXPECT_EQ(Mismatches(main.channel(0), 1.5f * kTestCoreSlotMark), 0) << "the mean of the pair";
+        EXPECT_EQ(Mismatches(main.channel(0), kTestCoreSlotMark), 0) << "the core's channel 0 as it is";
     } else {
         EXPECT_EQ(seen->main[1], main.channel(1));
         for (int32_t c = 0; c < 2; ++c)
@@ -164,6 +165,44 @@ void CheckRefusedInstrumentBlocks(const InstrumentProduct& product, VST3Plugin& 
         EXPECT_EQ(Core().callCount(CoreOpcode::Process), 0);
         EXPECT_TRUE(block.guardsIntact());
     }
+}
+
+void CheckInPlaceSideChain(const InstrumentProduct& product, VST3Plugin& component)
+{
+    SCOPED_TRACE("a host that gives the side-chain and the main output the same buffers");
+    Core().setProcessedChannels(2);
+    Block block(kSamples);
+    GuardedBus& sideChain = block.addInput(2);
+    GuardedBus& main = block.addOutput(MainChannels(product));
+    for (int32_t c = 0; c < main.channels(); ++c)
+        main.share(c, sideChain.channel(c));
+    for (uint32_t i = 0; i < product.auxOutputs; ++i)
+        block.addOutput(2);
+    ProcessData& data = block.data();
+    for (int pass = 0; pass < 3; ++pass) {
+        // Each pass the host writes its side-chain signal again, as before every block.
+        sideChain.fill([](int32_t c, int32_t i) { return Signal(0, c, i); });
+        Core().clearJournal();
+        ASSERT_EQ(component.process(data), kResultOk);
+    }
+    const std::optional<TestCoreBlock> seen = LastBlock();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->auxInputCount, static_cast<int32_t>(product.auxInputs));
+    if (product.monoAuxiliary) {
+        EXPECT_EQ(seen->auxFirst[0][0], (Signal(0, 0, 0) + Signal(0, 1, 0)) * 0.5f);
+    } else {
+        EXPECT_EQ(seen->auxFirst[0][0], Signal(0, 0, 0));
+        EXPECT_EQ(seen->auxFirst[0][1], Signal(0, 1, 0));
+    }
+    // The core's output still reaches the host in the shared buffers.
+    EXPECT_EQ(Mismatches(main.channel(0), kTestCoreSlotMark), 0);
+
+    AllocationCounter counter;
+    for (int i = 0; i < 20; ++i)
+        component.process(data);
+    EXPECT_EQ(counter.allocations(), 0u);
+    EXPECT_TRUE(block.guardsIntact());
+    Core().setProcessedChannels(0);
 }
 
 }  // namespace LayoutMatrix

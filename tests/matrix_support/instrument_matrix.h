@@ -21,6 +21,10 @@ void CheckInstrumentRequests(const InstrumentProduct& product, Host host);
 // side-chain when the product has one), at the channel format code the component has.
 void CheckInstrumentBlock(const InstrumentProduct& product, VST3Plugin& component, int32_t outputBuses);
 
+// A block whose side-chain (input bus 0) shares its buffers with the main output: the core still
+// gets the host's side-chain signal, and nothing is allocated.
+void CheckInPlaceSideChain(const InstrumentProduct& product, VST3Plugin& component);
+
 // Output buses the core must not get: a main bus of 0 or 3 channels.
 void CheckRefusedInstrumentBlocks(const InstrumentProduct& product, VST3Plugin& component);
 

@@ -79,7 +79,9 @@ TEST_F(FactoryHost, ListsTheClassesDerivedFromTheCoreDescription)
     ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
     EXPECT_STREQ(info.vendor, "Quorvel Test");
     EXPECT_EQ(info.flags, PFactoryInfo::kUnicode);
-    EXPECT_EQ(std::string(info.email).rfind("mailto:", 0), 0u);
+    // A product primed without contacts names none.
+    EXPECT_STREQ(info.url, "");
+    EXPECT_STREQ(info.email, "");
 
     FUnknownPtr<IPluginFactory2> factory2(factory);
     ASSERT_TRUE(factory2);
@@ -121,6 +123,23 @@ TEST_F(FactoryHost, ListsTheClassesDerivedFromTheCoreDescription)
     expectedRequest.formatCode = 11;
     ASSERT_EQ(describes[0].recordSize, sizeof(DescribeRequest));
     EXPECT_EQ(std::memcmp(describes[0].record, &expectedRequest, offsetof(DescribeRequest, description)), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+    factory->release();
+}
+
+TEST_F(FactoryHost, ReportsTheContactsOfTheProductsResources)
+{
+    std::vector<PrimedResource> resources = TestCoreProduct("FixedChannelConfig:stereo");
+    resources.push_back({L"QVHOOK", L"URL", TextResourceBytes("https://tone.example/shaper")});
+    resources.push_back({L"QVHOOK", L"EMAIL", TextResourceBytes("help@tone.example")});
+    PrimedModule module(L"host_contacts", resources);
+    ASSERT_TRUE(module.loaded()) << module.error();
+    IPluginFactory* factory = module.getPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    PFactoryInfo info;
+    ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
+    EXPECT_STREQ(info.url, "https://tone.example/shaper");
+    EXPECT_STREQ(info.email, "mailto:help@tone.example");
     EXPECT_TRUE(boxes.boxes().empty());
     factory->release();
 }

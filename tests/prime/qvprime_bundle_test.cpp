@@ -1,6 +1,6 @@
 // qvprime --bundle on a real core: the module info it writes is what the module says when a host
-// loads it, qvhost scan agrees with it and reports a module info that disagrees, and the core is
-// put where the module finds it only for as long as the module info takes.
+// loads it with the core given, qvhost scan agrees with it and reports a module info that
+// disagrees, and no file qvprime did not write is changed or deleted.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -38,10 +39,12 @@ protected:
     std::string modulePath() const { return Util::ToUtf8((moduleFolder() + L"\\Demo Effect.vst3").c_str()); }
     std::wstring moduleInfoPath() const { return bundle() + L"\\Contents\\Resources\\moduleinfo.json"; }
 
-    QvprimeRun prime(const std::vector<std::wstring>& extra) const
+    QvprimeRun prime(const std::vector<std::wstring>& extra) const { return primeWith(Bin(L"demo_effect.dll"), extra); }
+
+    QvprimeRun primeWith(const std::wstring& core, const std::vector<std::wstring>& extra) const
     {
         std::vector<std::wstring> arguments{L"--module",     Bin(L"QvHook.vst3"),  L"--bundle",
-                                            bundle(),        L"--core",            Bin(L"demo_effect.dll"),
+                                            bundle(),        L"--core",            core,
                                             L"--short-name", Util::ToUtf16(shortName), L"--config",
                                             L"FixedChannelConfig:stereo"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -85,9 +88,24 @@ protected:
         return cids;
     }
 
+    // A file of the test's own: the built file copied to a path below the scratch folder.
+    std::wstring placeCopy(const wchar_t* built, const std::wstring& path) const
+    {
+        const std::filesystem::path target = folder.path() + path;
+        std::filesystem::create_directories(target.parent_path());
+        EXPECT_TRUE(CopyFileW(Bin(built).c_str(), target.c_str(), FALSE)) << GetLastError();
+        return target.wstring();
+    }
+
     ScratchFolder folder;
     std::string shortName = RegistrySandbox::UniqueName("PrimeBundle");
 };
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string("(no such file)");
+}
 
 TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
 {
@@ -106,15 +124,44 @@ TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
     EXPECT_EQ(info["Factory Info"]["Flags"]["Unicode"], true);
     EXPECT_EQ(info["Compatibility"], (Json::array({{{"New", kEffectComponentCid},
                                                    {"Old", Json::array({"0123456789ABCDEF0123456789ABCDEF"})}}})));
-    const std::string snapshot = std::string("Snapshots/") + kEffectComponentCid + "_snapshot.png";
+    // Relative to the bundle folder, as the SDK writes it.
+    const std::string snapshot = std::string("Contents/Resources/Snapshots/") + kEffectComponentCid + "_snapshot.png";
     EXPECT_EQ(info["Classes"][0]["Snapshots"], (Json::array({{{"Scale Factor", 1.0}, {"Path", snapshot}}})));
-    EXPECT_GT(std::filesystem::file_size(bundle() + L"\\Contents\\Resources\\" + Util::ToUtf16(snapshot)), 0u);
+    EXPECT_GT(std::filesystem::file_size(bundle() + L"\\" + Util::ToUtf16(snapshot)), 0u);
     // A bare core file name: the core belongs in the bundle beside the module.
     EXPECT_EQ(moduleFolderEntries(), (std::vector<std::wstring>{L"Demo Effect.vst3", L"demo_effect.dll"}));
 
     const Scan scanned = scan();
     EXPECT_EQ(scanned.exitCode, 0) << scanned.err;
     EXPECT_NE(scanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << scanned.out;
+}
+
+struct Contacts {
+    const char* what;
+    std::vector<std::wstring> options;
+    const char* url;
+    const char* email;
+};
+
+// The factory's contacts are the product's, in the module info as the module reports them.
+TEST_F(QvprimeBundle, ModuleInfoNamesTheContactsGivenOrNone)
+{
+    const Contacts cases[] = {
+        {"none given", {}, "", ""},
+        {"both given", {L"--url", L"https://demo.example/effect", L"--email", L"help@demo.example"},
+         "https://demo.example/effect", "mailto:help@demo.example"},
+    };
+    for (const Contacts& contacts : cases) {
+        SCOPED_TRACE(contacts.what);
+        std::vector<std::wstring> extra{L"--core-path", L"demo_effect.dll"};
+        extra.insert(extra.end(), contacts.options.begin(), contacts.options.end());
+        ASSERT_EQ(prime(extra).exitCode, 0u);
+        const Json info = moduleInfo();
+        EXPECT_EQ(info["Factory Info"]["URL"], contacts.url);
+        EXPECT_EQ(info["Factory Info"]["E-Mail"], contacts.email);
+        const Scan scanned = scan();
+        EXPECT_NE(scanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << scanned.out;
+    }
 }
 
 TEST_F(QvprimeBundle, ScanReportsAModuleInfoThatDisagrees)
@@ -145,9 +192,76 @@ TEST_F(QvprimeBundle, ScanReportsAModuleInfoThatDisagrees)
         << unreadable.out;
 }
 
-// The module looks for a core named with folders there first, then beside itself: the copy made
-// beside it for the module info is gone afterwards.
-TEST_F(QvprimeBundle, ACoreForAPathWithFoldersIsOnlyBorrowed)
+// Module info in the style of the SDK's own writer: a comma after every member and item, and the
+// keys it leaves out when they are empty left out.
+std::string SdkStyle(const Json& value, const std::string& indent = "")
+{
+    const std::string inner = indent + "  ";
+    if (value.is_object()) {
+        std::string text = "{\n";
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            const bool leftOutWhenEmpty =
+                item.key() == "Compatibility" || item.key() == "Sub Categories" || item.key() == "Snapshots";
+            if (!(leftOutWhenEmpty && item->empty()))
+                text += inner + Json(item.key()).dump() + ": " + SdkStyle(*item, inner) + ",\n";
+        }
+        return text + indent + "}";
+    }
+    if (value.is_array()) {
+        std::string text = "[\n";
+        for (const Json& item : value)
+            text += inner + SdkStyle(item, inner) + ",\n";
+        return text + indent + "]";
+    }
+    return value.dump();
+}
+
+TEST_F(QvprimeBundle, ScanReadsModuleInfoAsTheSdksToolWritesIt)
+{
+    ASSERT_EQ(prime({L"--core-path", L"demo_effect.dll"}).exitCode, 0u);
+    const Json written = moduleInfo();
+    const std::string sdkStyle = SdkStyle(written);
+    ASSERT_EQ(sdkStyle.find("\"Compatibility\""), std::string::npos);
+    std::ofstream(moduleInfoPath().c_str()) << sdkStyle;
+    const Scan agreeing = scan();
+    EXPECT_EQ(agreeing.exitCode, 0) << agreeing.out;
+    EXPECT_NE(agreeing.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << agreeing.out;
+
+    Json changed = written;
+    changed["Classes"][1]["Version"] = "0.9";
+    std::ofstream(moduleInfoPath().c_str()) << SdkStyle(changed);
+    const Scan disagreeing = scan();
+    EXPECT_EQ(disagreeing.exitCode, 1);
+    EXPECT_NE(disagreeing.out.find(std::string("    class ") + kEffectControllerCid + " \"Version\": module info says \"0.9\""),
+              std::string::npos)
+        << disagreeing.out;
+}
+
+// Module info that an earlier qvprime wrote: class vendors left empty for the factory's, snapshots
+// named relative to Contents\Resources.
+TEST_F(QvprimeBundle, ScanReadsModuleInfoOfTheEarlierForm)
+{
+    ASSERT_EQ(prime({L"--core-path", L"demo_effect.dll", L"--snapshot"}).exitCode, 0u);
+    Json info = moduleInfo();
+    for (Json& item : info["Classes"])
+        item["Vendor"] = "";
+    const std::string snapshot = std::string("Snapshots/") + kEffectComponentCid + "_snapshot.png";
+    info["Classes"][0]["Snapshots"][0]["Path"] = snapshot;
+    writeModuleInfo(info);
+    const Scan earlier = scan();
+    EXPECT_EQ(earlier.exitCode, 0) << earlier.out;
+    EXPECT_NE(earlier.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << earlier.out;
+
+    info["Classes"][0]["Snapshots"][0]["Path"] = "Resources/" + snapshot;
+    writeModuleInfo(info);
+    const Scan missing = scan();
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("snapshot \"Resources/" + snapshot + "\" is missing from the bundle"), std::string::npos)
+        << missing.out;
+}
+
+// A core named with folders is installed there, not in the bundle.
+TEST_F(QvprimeBundle, ACoreForAPathWithFoldersStaysOutOfTheBundle)
 {
     const QvprimeRun run = prime({L"--core-path", L"C:\\qv-nowhere\\Demo\\demo_effect.dll"});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
@@ -155,14 +269,142 @@ TEST_F(QvprimeBundle, ACoreForAPathWithFoldersIsOnlyBorrowed)
     EXPECT_EQ(moduleFolderEntries(), std::vector<std::wstring>{L"Demo Effect.vst3"});
 }
 
+// Where --core lies, below the scratch folder.
+const std::wstring kInTheBundle = L"Demo Effect.vst3\\Contents\\x86_64-win\\demo_effect.dll";
+const std::wstring kBesideTheBundle = L"demo_effect.dll";
+const std::wstring kElsewhere = L"cores\\build\\demo_effect.dll";
+// Stands for --core's own full path as --core-path.
+const std::wstring kTheCoreItself = L"<core>";
+
+struct CorePlacement {
+    const char* what;
+    std::wstring core;
+    std::optional<std::wstring> corePath;
+    std::vector<std::wstring> moduleFolderEntries;  // afterwards
+};
+
+// Whatever the "PATH" and wherever --core lies, the vendor's core is there afterwards as it was,
+// and the module info describes it.
+TEST_F(QvprimeBundle, NeverDeletesOrChangesTheCoreItWasGiven)
+{
+    const std::wstring bare = L"demo_effect.dll";
+    const std::wstring folders = L"C:\\qv-nowhere\\Demo\\demo_effect.dll";
+    const std::vector<std::wstring> moduleOnly{L"Demo Effect.vst3"};
+    const std::vector<std::wstring> moduleAndCore{L"Demo Effect.vst3", L"demo_effect.dll"};
+    const std::vector<CorePlacement> placements = {
+        {"in the bundle, bare file name", kInTheBundle, bare, moduleAndCore},
+        {"in the bundle, path with folders", kInTheBundle, folders, moduleAndCore},
+        {"in the bundle, registry", kInTheBundle, std::nullopt, moduleAndCore},
+        {"in the bundle, at the path", kInTheBundle, kTheCoreItself, moduleAndCore},
+        {"beside the bundle, bare file name", kBesideTheBundle, bare, moduleAndCore},
+        {"beside the bundle, path with folders", kBesideTheBundle, folders, moduleOnly},
+        {"beside the bundle, registry", kBesideTheBundle, std::nullopt, moduleOnly},
+        {"elsewhere, bare file name", kElsewhere, bare, moduleAndCore},
+        {"elsewhere, path with folders", kElsewhere, folders, moduleOnly},
+        {"elsewhere, registry", kElsewhere, std::nullopt, moduleOnly},
+        {"elsewhere, at the path", kElsewhere, kTheCoreItself, moduleOnly},
+    };
+    const std::string built = FileBytes(Bin(L"demo_effect.dll"));
+    for (const CorePlacement& placement : placements) {
+        SCOPED_TRACE(placement.what);
+        std::filesystem::remove_all(bundle());
+        const std::wstring core = placeCopy(L"demo_effect.dll", placement.core);
+        std::vector<std::wstring> extra;
+        if (placement.corePath)
+            extra = {L"--core-path", *placement.corePath == kTheCoreItself ? core : *placement.corePath};
+
+        const QvprimeRun run = primeWith(core, extra);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_TRUE(FileBytes(core) == built) << "the core given was changed or deleted";
+        EXPECT_EQ(Cids(moduleInfo()), (std::vector<std::string>{kEffectComponentCid, kEffectControllerCid}));
+        EXPECT_EQ(moduleFolderEntries(), placement.moduleFolderEntries);
+    }
+}
+
+// A file in the bundle that merely shares the core's name, where the module does not load its
+// core from, is no file of qvprime's.
+TEST_F(QvprimeBundle, LeavesAFileInTheBundleThatIsNotTheCore)
+{
+    const std::wstring other = placeCopy(L"demo_synth.dll", kInTheBundle);
+    const QvprimeRun run = prime({L"--core-path", L"C:\\qv-nowhere\\Demo\\demo_effect.dll"});
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_TRUE(FileBytes(other) == FileBytes(Bin(L"demo_synth.dll")));
+}
+
+struct StaleCore {
+    const char* what;
+    std::optional<std::wstring> stalePath;  // a file below the scratch folder, or the registry
+    std::wstring corePath;                  // "<core>": the stale file's own path; empty: none
+};
+
+// An older core where the module would look first (installed at its "PATH", in the bundle, named
+// by the registry) is not what the module info describes: the core given is. An installed file
+// stays as it was.
+TEST_F(QvprimeBundle, DescribesTheCoreGivenNotOneFoundWhereTheModuleLooks)
+{
+    const std::vector<StaleCore> cases = {
+        {"installed at the path", L"installed\\Demo\\demo_effect.dll", kTheCoreItself},
+        {"in the bundle under the bare file name", kInTheBundle, L"demo_effect.dll"},
+        {"named by the registry", std::nullopt, L""},
+    };
+    const std::string synth = FileBytes(Bin(L"demo_synth.dll"));
+    for (const StaleCore& stale : cases) {
+        SCOPED_TRACE(stale.what);
+        std::filesystem::remove_all(bundle());
+        RegistrySandbox sandbox("SOFTWARE\\Quorvel\\" + shortName);
+        std::vector<std::wstring> extra;
+        std::wstring staleFile;
+        if (stale.stalePath) {
+            staleFile = placeCopy(L"demo_synth.dll", *stale.stalePath);
+            extra = {L"--core-path", stale.corePath == kTheCoreItself ? staleFile : stale.corePath};
+        } else {
+            sandbox.setText(HKEY_CURRENT_USER, {}, "CorePath", Util::ToUtf8(Bin(L"demo_synth.dll").c_str()));
+        }
+
+        const QvprimeRun run = primeWith(placeCopy(L"demo_effect.dll", kElsewhere), extra);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(Cids(moduleInfo()), (std::vector<std::string>{kEffectComponentCid, kEffectControllerCid}));
+        if (stale.corePath == kTheCoreItself)
+            EXPECT_TRUE(FileBytes(staleFile) == synth) << "the installed core was changed";
+    }
+}
+
+struct ForeignText {
+    const char* fault;
+    std::string message;
+};
+
+// Module info is UTF-8: a core's text that is not is named, with the field to change, and the
+// bundle is not written at all.
+TEST_F(QvprimeBundle, RefusesACoreTextThatIsNotUtf8AndWritesNothing)
+{
+    const std::vector<ForeignText> cases = {
+        {"latin1-vendor", "error: " + Util::ToUtf8(bundle().c_str()) +
+                              ": the core's vendor name is not UTF-8: \"M\\xFCller Audio\" (module info "
+                              "\"Factory Info\" \"Vendor\")"},
+        {"latin1-name", "the core's plug-in name is not UTF-8: \"Broken G\\xE4in\" (module info class 0 \"Name\")"},
+    };
+    for (const ForeignText& text : cases) {
+        SCOPED_TRACE(text.fault);
+        const QvprimeRun run = RunQvprime(
+            {L"--module", Bin(L"QvHook.vst3"), L"--bundle", bundle(), L"--core", Bin(L"broken_core.dll"),
+             L"--short-name", Util::ToUtf16(shortName), L"--core-path", L"broken_core.dll", L"--config",
+             L"FixedChannelConfig:stereo|CoreConfig:fault=" + Util::ToUtf16(text.fault)},
+            folder.path());
+        EXPECT_EQ(run.exitCode, 1u) << run.err;
+        EXPECT_NE(run.err.find(text.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(bundle()));
+    }
+}
+
 struct EarlierValue {
     const char* what;
     const char* corePath;  // null: no key at all before
 };
 
-// Without a "PATH" resource the module reads CorePath below the current user: it is set for the
-// module info and put back as it was.
-TEST_F(QvprimeBundle, ARegistryCorePathIsOnlyBorrowed)
+// Without a "PATH" resource the module reads CorePath below the current user: priming neither
+// creates nor changes it.
+TEST_F(QvprimeBundle, ARegistryCorePathIsLeftAsItWas)
 {
     for (const EarlierValue& earlier : {EarlierValue{"no key before", nullptr},
                                         EarlierValue{"an installed product's value", "C:\\Installed\\core.dll"}}) {

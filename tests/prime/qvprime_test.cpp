@@ -46,6 +46,8 @@ struct PrimedTexts {
     std::string config;
     std::string shortName;
     std::optional<std::string> corePath;
+    std::string url;  // empty when not given, as the resource is
+    std::string email;
 };
 
 void ExpectPrimedModule(const std::wstring& path, const PrimedTexts& expected)
@@ -54,6 +56,8 @@ void ExpectPrimedModule(const std::wstring& path, const PrimedTexts& expected)
     ASSERT_TRUE(primed) << "LoadLibraryW failed, error " << GetLastError();
     EXPECT_EQ(ResourceBytes(primed.get(), "QVHOOK", "CONFIG"), WithNul(expected.config));
     EXPECT_EQ(ResourceBytes(primed.get(), "QVHOOK", "SHORTNAME"), WithNul(expected.shortName));
+    EXPECT_EQ(ResourceBytes(primed.get(), "QVHOOK", "URL"), WithNul(expected.url));
+    EXPECT_EQ(ResourceBytes(primed.get(), "QVHOOK", "EMAIL"), WithNul(expected.email));
     const std::optional<std::string> expectedPath =
         expected.corePath ? std::optional<std::string>(WithNul(*expected.corePath)) : std::nullopt;
     EXPECT_EQ(ResourceBytes(primed.get(), "QVCORE", "PATH"), expectedPath);
@@ -64,9 +68,10 @@ TEST(Qvprime, WritesEveryResourceAsTheModuleReadsIt)
     ScratchFolder folder;
     const std::wstring out = folder.path() + L"Alpha Synth.vst3";
     const PrimedTexts texts{"FixedChannelConfig:stereo|Media:VST3-Alpha,AU-Beta|CoreConfig:preset=warm",
-                            "Alpha Synth", "alpha_core.dll"};
+                            "Alpha Synth", "alpha_core.dll", "https://alpha.example/synth", "help@alpha.example"};
     const QvprimeRun run = RunQvprime({L"--module", HookModule(), L"--out", out, L"--short-name", L"Alpha Synth",
-                                       L"--config", Util::ToUtf16(texts.config), L"--core-path", L"alpha_core.dll"},
+                                       L"--config", Util::ToUtf16(texts.config), L"--core-path", L"alpha_core.dll",
+                                       L"--url", L"https://alpha.example/synth", L"--email", L"help@alpha.example"},
                                       folder.path());
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.err, "");
@@ -81,10 +86,13 @@ TEST(Qvprime, TextsOfTheLargestSizesFit)
     ScratchFolder folder;
     const std::wstring out = folder.path() + L"Product.vst3";
     const std::string config = "FixedChannelConfig:mono|CoreConfig:" + std::string(1023 - 35, 'c');
-    const PrimedTexts texts{config, std::string(1023, 'n'), "C:/cores/" + std::string(2047 - 9, 'p')};
+    // The factory's fields: 255 bytes of URL, 127 of "mailto:" address.
+    const PrimedTexts texts{config, std::string(1023, 'n'), "C:/cores/" + std::string(2047 - 9, 'p'),
+                            "https://" + std::string(255 - 8, 'u'), std::string(120 - 13, 'e') + "@mail.example"};
     const QvprimeRun run =
         RunQvprime({L"--module", HookModule(), L"--out", out, L"--short-name", Util::ToUtf16(texts.shortName),
-                    L"--config", Util::ToUtf16(config), L"--core-path", Util::ToUtf16(*texts.corePath)},
+                    L"--config", Util::ToUtf16(config), L"--core-path", Util::ToUtf16(*texts.corePath), L"--url",
+                    Util::ToUtf16(texts.url), L"--email", Util::ToUtf16(texts.email)},
                    folder.path());
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     ExpectPrimedModule(out, texts);
@@ -92,6 +100,7 @@ TEST(Qvprime, TextsOfTheLargestSizesFit)
 
 // Without a configuration the module falls back to stereo after a message: a warning, not an error.
 // Without a core path the module finds its core through the registry: no "PATH" resource.
+// Without contacts the factory names none: empty "URL" and "EMAIL".
 TEST(Qvprime, OptionalTextsLeftOutWarnAndWriteNoPath)
 {
     ScratchFolder folder;
@@ -115,6 +124,22 @@ TEST(Qvprime, ReplacesAnEarlierOutput)
         ASSERT_EQ(run.exitCode, 0u) << run.err;
     }
     ExpectPrimedModule(out, {"FixedChannelConfig:mono", "Second", std::nullopt});
+}
+
+TEST(Qvprime, HelpPrintsTheUsageAndWritesNothing)
+{
+    const std::vector<std::vector<std::wstring>> asks = {
+        {L"--help"}, {L"-h"}, {L"--module", HookModule(), L"--help", L"--short-name", L"A"}};
+    for (const std::vector<std::wstring>& arguments : asks) {
+        SCOPED_TRACE(Util::ToUtf8(arguments.back().c_str()));
+        ScratchFolder folder;
+        const QvprimeRun run = RunQvprime(arguments, folder.path());
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("usage: qvprime --help\n   or: qvprime --module <QvHook.vst3> --out", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("--bundle <Product.vst3 folder> --core <core file>"), std::string::npos) << run.out;
+        EXPECT_TRUE(FolderEntries(folder.path()).empty());
+    }
 }
 
 struct BadInput {
@@ -183,6 +208,12 @@ std::vector<BadInput> BadInputs()
          {L"--module", HookModule(), L"--bundle", L"OUT", L"--core", L"c.dll", L"--short-name", L"A", L"--config",
           kGoodConfig, L"--replaces", L"0123456789ABCDEF0123456789ABCDEF,0123"},
          "error: A replaced class identifier must be 32 hexadecimal digits: \"0123\"", true},
+        {"URL too long",
+         {L"--short-name", L"A", L"--config", kGoodConfig, L"--url", L"https://" + Repeated(256 - 8, L'u')},
+         "error: The vendor URL must be shorter than 256 bytes"},
+        {"e-mail address too long",
+         {L"--short-name", L"A", L"--config", kGoodConfig, L"--email", Repeated(121 - 13, L'e') + L"@mail.example"},
+         "error: The support e-mail address, with \"mailto:\" before it, must be shorter than 128 bytes"},
         {"configuration too long",
          {L"--short-name", L"A", L"--config", kGoodConfig + L"|CoreConfig:" + Repeated(1024 - 37, L'c')},
          "error: Invalid hook config resource"},

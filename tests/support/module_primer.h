@@ -8,7 +8,7 @@
 
 struct PrimedResource {
     std::wstring type;  // "QVHOOK" or "QVCORE"
-    std::wstring name;  // "CONFIG", "SHORTNAME" or "PATH"
+    std::wstring name;  // "CONFIG", "SHORTNAME", "URL", "EMAIL" or "PATH"
     std::vector<unsigned char> bytes;
 };
 

@@ -11,8 +11,8 @@
 #include "core_session.h"
 #include "description_check.h"
 #include "guarded_channels.h"
+#include "hook/process_record_builder.h"
 #include "parameter_check.h"
-#include "qvcore/channel_count.h"
 #include "qvcore/kit/parameter_definition.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
@@ -30,6 +30,8 @@ constexpr int32_t kLargestState = 64 * 1024 * 1024;
 constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 512, 256};
 constexpr size_t kStateGuardBytes = 64;
 constexpr uint8_t kGuardByte = 0xA5;
+constexpr uint8_t kFirstSavePrefill = 0x3C;
+constexpr uint8_t kSecondSavePrefill = 0xC3;
 
 class Report {
 public:
@@ -199,9 +201,10 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     }
     report.pass("format " + name);
 
-    const uint32_t mainChannels = ChannelCount(layout.channelFormat);
-    const uint32_t extraOutputs = std::min<uint32_t>(product.auxOutputCount(), kMaxProcessBuses);
-    const uint32_t auxInputs = std::min<uint32_t>(product.auxInputCount(), kMaxProcessBuses);
+    const bool instrument = product.isInstrument();
+    const size_t mainSlots = MainChannelSlots(instrument, layout.channelFormat);
+    const size_t extraOutputs = std::min<size_t>(product.auxOutputCount(), kMaxProcessBuses);
+    const bool sideChained = product.auxInputCount() > 0;
     TransportRecord transport{};
     transport.tempo = 120.0;
     transport.playState = kTransportPlaying;
@@ -211,9 +214,12 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     std::string problem;
     for (size_t block = 0; block < std::size(kBlockFrames) && problem.empty(); ++block) {
         const int32_t frames = kBlockFrames[block];
-        // Guards right after the block's last frame.
-        GuardedChannels channels(mainChannels + 2 * extraOutputs, frames);
-        GuardedChannels aux(static_cast<size_t>(auxInputs) * mainChannels, frames);
+        // Guards right after the block's last frame. As in the module, an instrument's extra
+        // outputs are pairs right after its main pair, an effect's are pairs without buffers, and
+        // the side-chain is one stereo bus.
+        GuardedChannels channels(mainSlots + (instrument ? 2 * extraOutputs : 0), frames);
+        std::vector<float*> effectExtraOutputs(instrument ? 0 : 2 * extraOutputs, nullptr);
+        GuardedChannels aux(sideChained ? kAuxiliaryInputChannels : 0, frames);
         channels.fillSignal(static_cast<uint32_t>(block));
         aux.fillSignal(static_cast<uint32_t>(block));
         if (!parameters.empty()) {
@@ -226,18 +232,15 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
             HostMidiEventsRecord midi{static_cast<int32_t>(words.size()), {}, words.data(), offsets.data()};
             instance.call(CoreOpcode::HostMidiEvents, 0, &midi);
         }
-        ProcessRecord record{};
-        record.frameCount = frames;
-        record.channels = channels.pointers();
-        record.transport = &transport;
-        record.auxInputCount = static_cast<int32_t>(auxInputs);
-        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-        for (uint32_t i = 0; i < extraOutputs; ++i)
-            record.extraOutputs[i] = channels.pointers() + mainChannels + 2 * i;
-        for (uint32_t i = 0; i < auxInputs; ++i) {
-            record.auxInputs[i] = aux.pointers() + i * mainChannels;
-            record.auxInputChannels[i] = product.auxInputsAsOneChannel() ? 1 : static_cast<int32_t>(mainChannels);
-        }
+        ProcessBlockBuffers buffers;
+        buffers.frameCount = frames;
+        buffers.mainChannels = channels.pointers();
+        buffers.transport = &transport;
+        buffers.extraOutputPairs = instrument ? channels.pointers() + mainSlots : effectExtraOutputs.data();
+        buffers.extraOutputCount = extraOutputs;
+        buffers.sideChain = sideChained ? aux.pointers() : nullptr;
+        buffers.sideChainChannels = static_cast<uint32_t>(aux.channelCount());
+        ProcessRecord record = BuildProcessRecord(buffers, product.auxInputCount(), product.auxInputsAsOneChannel());
         instance.call(CoreOpcode::Process, 0, &record);
         const std::string which = "block " + std::to_string(block + 1) + " of " + std::to_string(frames) + " frames ";
         if (!channels.guardsIntact() || !aux.guardsIntact())
@@ -258,7 +261,9 @@ struct SavedState {
     std::string problem;
 };
 
-SavedState SaveState(const CoreInstanceSession& instance)
+// The payload area starts filled with prefill: a core that writes fewer bytes than it reported
+// leaves some of it, which a second save with another prefill tells apart.
+SavedState SaveState(const CoreInstanceSession& instance, uint8_t prefill)
 {
     StateTransferRecord size{};
     size.request = static_cast<int32_t>(StateTransferRequest::ReportSize);
@@ -269,6 +274,7 @@ SavedState SaveState(const CoreInstanceSession& instance)
         return {{}, "state size " + std::to_string(size.payloadSize) + " is outside 0 .. " + std::to_string(kLargestState)};
     const auto payloadSize = static_cast<size_t>(size.payloadSize);
     std::vector<uint8_t> buffer(payloadSize + kStateGuardBytes, kGuardByte);
+    std::fill_n(buffer.begin(), payloadSize, prefill);
     if (payloadSize == 0)
         return {{}, ""};  // the module asks for no payload then
     StateTransferRecord write{};
@@ -303,7 +309,7 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
     CoreInstanceSession saved(core, kOpeningRate, product.defaultChannelFormat());
     for (size_t index = 0; index < parameters.size(); ++index)
         SetParameter(saved, static_cast<int32_t>(index), ValueAt(parameters[index], 0.25f), 1);
-    const SavedState first = SaveState(saved);
+    const SavedState first = SaveState(saved, kFirstSavePrefill);
     if (!first.problem.empty()) {
         report.fail(check, first.problem);
         return;
@@ -322,7 +328,7 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
             return;
         }
     }
-    const SavedState second = SaveState(restored);
+    const SavedState second = SaveState(restored, kSecondSavePrefill);
     if (!second.problem.empty())
         report.fail(check, "the restored instance " + second.problem);
     else if (second.payload != first.payload)

@@ -1,5 +1,7 @@
 #include "module_info_check.h"
 
+#include <algorithm>
+
 #include "bundle_layout.h"
 #include "factory_module_info.h"
 #include "file_bytes.h"
@@ -10,12 +12,17 @@ namespace HostTool {
 
 namespace {
 
+bool AnyFileExists(const std::vector<std::string>& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const std::string& path) { return ReadFileBytes(path).ok(); });
+}
+
 // A snapshot named in the module info that the bundle lacks is a disagreement of its own.
 void AddMissingSnapshots(const ModuleInfo& written, const BundleLayout& bundle, std::vector<std::string>& lines)
 {
     for (const ModuleInfoClass& item : written.classes)
         for (const ModuleInfoSnapshot& snapshot : item.snapshots)
-            if (!ReadFileBytes(bundle.resourcesFolder + "\\" + snapshot.path).ok())
+            if (!AnyFileExists(SnapshotFileCandidates(bundle, snapshot.path)))
                 lines.push_back("class " + item.cid + " snapshot \"" + snapshot.path + "\" is missing from the bundle");
 }
 

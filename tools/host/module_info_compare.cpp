@@ -42,12 +42,19 @@ const ModuleInfoClass* FindClass(const std::vector<ModuleInfoClass>& classes, co
     return found == classes.end() ? nullptr : &*found;
 }
 
-void CompareClass(Differences& differences, const ModuleInfoClass& written, const ModuleInfoClass& running)
+// An empty class vendor means the factory's, in module info written either way.
+const std::string& ClassVendor(const ModuleInfoClass& item, const ModuleInfo& info)
+{
+    return item.vendor.empty() ? info.factory.vendor : item.vendor;
+}
+
+void CompareClass(Differences& differences, const ModuleInfo& writtenInfo, const ModuleInfoClass& written,
+                  const ModuleInfo& runningInfo, const ModuleInfoClass& running)
 {
     const std::string where = "class " + running.cid;
     differences.compare(where, "Category", written.category, running.category);
     differences.compare(where, "Name", written.name, running.name);
-    differences.compare(where, "Vendor", written.vendor, running.vendor);
+    differences.compare(where, "Vendor", ClassVendor(written, writtenInfo), ClassVendor(running, runningInfo));
     differences.compare(where, "Version", written.version, running.version);
     differences.compare(where, "SDKVersion", written.sdkVersion, running.sdkVersion);
     differences.compare(where, "Sub Categories", written.subCategories, running.subCategories);
@@ -69,11 +76,11 @@ std::vector<std::string> ModuleInfoDisagreements(const ModuleInfo& written, cons
     differences.compare("factory", "Unicode", a.unicode, b.unicode);
     differences.compare("factory", "Classes Discardable", a.classesDiscardable, b.classesDiscardable);
     differences.compare("factory", "Component Non Discardable", a.componentNonDiscardable, b.componentNonDiscardable);
-    for (const ModuleInfoClass& running : running.classes) {
-        if (const ModuleInfoClass* found = FindClass(written.classes, running.cid))
-            CompareClass(differences, *found, running);
+    for (const ModuleInfoClass& item : running.classes) {
+        if (const ModuleInfoClass* found = FindClass(written.classes, item.cid))
+            CompareClass(differences, written, *found, running, item);
         else
-            differences.add("class " + running.cid + " (" + Shown(running.name) + ") is missing from the module info");
+            differences.add("class " + item.cid + " (" + Shown(item.name) + ") is missing from the module info");
     }
     for (const ModuleInfoClass& item : written.classes)
         if (!FindClass(running.classes, item.cid))

@@ -1,7 +1,7 @@
 #include "parameter_check.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "qvcore/kit/parameter_definition.h"
@@ -34,11 +34,13 @@ size_t NameCount(std::string_view list)
     return count;
 }
 
+// The shortest text that reads back as the same float: a value just beyond a range's end shows
+// as beyond it.
 std::string Number(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Writes a product's whole bundle: the primed module in Contents\x86_64-win and the module info
-// in Contents\Resources, made by loading the module with its core as a host does.
+// Writes a product's whole bundle: the primed module in Contents\x86_64-win (with the core beside
+// it when "PATH" is a bare file name) and the module info in Contents\Resources, made by loading
+// the module with the core given as a host does. No file it did not write is deleted or replaced.
 #include <string>
 #include <vector>
 

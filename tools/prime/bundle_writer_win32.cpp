@@ -2,31 +2,27 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
+#include "bundle_description.h"
 #include "bundle_layout.h"
 #include "core_library.h"
-#include "core_for_describing.h"
-#include "editor_session.h"
-#include "factory_module_info.h"
 #include "file_bytes.h"
+#include "hook/core_path_rules.h"
 #include "module_info_json.h"
-#include "plugin_instance.h"
-#include "plugin_module.h"
+#include "module_info_texts.h"
+#include "private_folder.h"
 #include "util/utf.h"
 
 using namespace HostTool;
-using Steinberg::IPluginFactory;
 
 namespace {
 
-constexpr char kComponentCategory[] = "Audio Module Class";
-// Long enough for an editor to paint its first frame.
-constexpr double kSnapshotPaintSeconds = 0.5;
-
 BundleResult Failure(std::string error) { return {std::move(error), {}}; }
+
+std::string SystemError(const std::string& what) { return what + " failed, system error " + std::to_string(GetLastError()); }
 
 std::string CreateFolder(const std::string& folder)
 {
@@ -43,66 +39,100 @@ std::string CheckCoreFile(const std::string& core)
     return loaded.ok() ? std::string() : loaded.error;
 }
 
-ModuleInfoClass* ComponentClass(ModuleInfo& info)
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity& other) const
+    {
+        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+
+// Absent when the file does not exist. Whatever the spelling of two paths (letter case, relative,
+// short names, links), the same identity is the same file.
+std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    const auto found = std::find_if(info.classes.begin(), info.classes.end(),
-                                    [](const ModuleInfoClass& item) { return item.category == kComponentCategory; });
-    return found == info.classes.end() ? nullptr : &*found;
+    HANDLE file = CreateFileW(Util::ToUtf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
 }
 
-std::string UpperCase(std::string text)
+bool SameFile(const std::string& a, const std::string& b)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return text;
+    const std::optional<FileIdentity> first = IdentityOf(a);
+    return first && first == IdentityOf(b);
 }
 
-std::string SaveSnapshot(IPluginFactory* factory, const BundleLayout& layout, ModuleInfoClass& component)
+// A "PATH" with folders that names no file would leave the module without a core wherever it is
+// installed.
+std::string CheckCorePath(const PrimeOptions& options, const BundleLayout& layout)
 {
-    Parsed<std::unique_ptr<PluginInstance>> instance = PluginInstance::Create(factory);
-    if (!instance.ok())
-        return instance.error;
-    const Parsed<std::unique_ptr<EditorSession>> session =
-        EditorSession::Open((*instance.value)->controller(), (*instance.value)->name());
-    if (!session.ok())
-        return session.error;
-    (*session.value)->window().pump(kSnapshotPaintSeconds);
-    const std::string path = "Snapshots/" + component.cid + "_snapshot.png";
-    if (std::string error = CreateFolder(layout.resourcesFolder + "\\Snapshots"); !error.empty())
-        return error;
-    if (std::string error = (*session.value)->saveScreenshot(layout.resourcesFolder + "\\" + path); !error.empty())
-        return error;
-    component.snapshots.push_back({1.0, path});
+    if (!options.corePath)
+        return {};
+    const bool bareName = options.corePath->find_first_of("/\\") == std::string::npos;
+    if (!bareName && CorePathCandidates(*options.corePath, layout.moduleFolder).size() < 2)
+        return "The core path " + *options.corePath + " names a folder, not a file";
     return {};
 }
 
-// Loads the written module as a host does and describes it.
-Parsed<ModuleInfo> DescribeModule(const BundleOptions& bundle, const BundleLayout& layout)
+// A bare "PATH" file name: the core belongs in the bundle beside the module, and that copy is
+// part of the bundle qvprime writes, as the module is. A core given from there is left alone.
+std::string PlaceCoreInBundle(const PrimeOptions& options, const BundleLayout& layout)
 {
-    using Result = Parsed<ModuleInfo>;
-    Parsed<std::unique_ptr<PluginModule>> module = PluginModule::Load(layout.modulePath);
-    if (!module.ok())
-        return Result::Failure(module.error);
-    IPluginFactory* factory = (*module.value)->factory();
-    ModuleInfo info = ModuleInfoOfFactory(factory, FileStem(layout.modulePath));
-    ModuleInfoClass* component = ComponentClass(info);
-    if (!component)
-        return Result::Failure("the module lists no audio component: did it find and describe its core?");
-    if (bundle.snapshot)
-        if (std::string error = SaveSnapshot(factory, layout, *component); !error.empty())
-            return Result::Failure("no editor snapshot: " + error);
-    if (!bundle.replaces.empty()) {
-        ModuleInfoCompatibility compatibility{component->cid, {}};
-        for (const std::string& cid : bundle.replaces)
-            compatibility.oldCids.push_back(UpperCase(cid));
-        info.compatibility.push_back(std::move(compatibility));
+    if (!options.corePath || options.corePath->find_first_of("/\\") != std::string::npos)
+        return {};
+    const std::string target = layout.moduleFolder + "\\" + *options.corePath;
+    const std::string& core = options.bundle->core;
+    if (SameFile(core, target))
+        return {};
+    if (!CopyFileW(Util::ToUtf16(core).c_str(), Util::ToUtf16(target).c_str(), FALSE))
+        return SystemError("Copying the core to " + target);
+    return {};
+}
+
+std::string CopySnapshots(const BundleDescription& description, const BundleLayout& layout)
+{
+    for (const SnapshotFile& snapshot : description.snapshots) {
+        const std::string target = SnapshotFileCandidates(layout, snapshot.pathInBundle).front();
+        if (std::string error = CreateFolder(target.substr(0, target.rfind('\\'))); !error.empty())
+            return error;
+        if (!CopyFileW(Util::ToUtf16(snapshot.madeAt).c_str(), Util::ToUtf16(target).c_str(), FALSE))
+            return SystemError("Writing the snapshot " + target);
     }
-    return Result::Success(std::move(info));
+    return {};
 }
 
 std::string WriteText(const std::string& path, const std::string& text)
 {
     return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// The module first, its module info last: a bundle that stops short of it does not look complete.
+std::string WriteDescribedBundle(const PrimeOptions& options, const std::vector<ModuleResource>& resources,
+                                 const BundleLayout& layout, const BundleDescription& description)
+{
+    for (const std::string& folder : {layout.moduleFolder, layout.resourcesFolder})
+        if (std::string error = CreateFolder(folder); !error.empty())
+            return error;
+    if (std::string error = WritePrimedModule(Util::ToUtf16(options.module), Util::ToUtf16(layout.modulePath), resources);
+        !error.empty())
+        return layout.modulePath + ": " + error;
+    std::string error = PlaceCoreInBundle(options, layout);
+    if (error.empty())
+        error = CopySnapshots(description, layout);
+    if (error.empty())
+        error = WriteText(layout.moduleInfoPath, ModuleInfoJson(description.info));
+    if (!error.empty())
+        DeleteFileW(Util::ToUtf16(layout.modulePath).c_str());
+    return error;
 }
 
 }  // namespace
@@ -111,38 +141,30 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
 {
     const BundleOptions& bundle = *options.bundle;
     const BundleLayout layout = LayoutOfBundle(bundle.folder);
+    if (std::string error = CheckCorePath(options, layout); !error.empty())
+        return Failure(error);
     if (std::string error = CheckCoreFile(bundle.core); !error.empty())
         return Failure(error);
-    for (const std::string& folder : {layout.moduleFolder, layout.resourcesFolder})
-        if (std::string error = CreateFolder(folder); !error.empty())
-            return Failure(error);
-    if (std::string error = WritePrimedModule(Util::ToUtf16(options.module), Util::ToUtf16(layout.modulePath), resources);
-        !error.empty())
-        return Failure(layout.modulePath + ": " + error);
+    Parsed<std::unique_ptr<PrivateFolder>> folder = PrivateFolder::Create();
+    if (!folder.ok())
+        return Failure(folder.error);
+    // Nothing is written into the bundle before its module info is known to be complete.
+    const Parsed<BundleDescription> description = DescribeBundle(options, resources, **folder.value);
+    if (!description.ok())
+        return Failure(description.error);
+    if (const std::optional<std::string> problem = TextNotUtf8(description.value->info))
+        return Failure(*problem);
+    if (std::string error = WriteDescribedBundle(options, resources, layout, *description.value); !error.empty())
+        return Failure(error);
 
     BundleResult result;
-    Parsed<ModuleInfo> info = Parsed<ModuleInfo>::Failure("");
-    {
-        PlacedCore placed = PlaceCoreForDescribing(options, layout.moduleFolder);
-        if (!placed.core)
-            return Failure(placed.error);
-        result.lines.push_back("core for the module info: " + placed.core->describe());
-        info = DescribeModule(bundle, layout);
-    }
-    // A bundle without its module info must not look complete.
-    if (!info.ok()) {
-        DeleteFileW(Util::ToUtf16(layout.modulePath).c_str());
-        DeleteFileW(Util::ToUtf16(layout.moduleInfoPath).c_str());
-        return Failure(info.error);
-    }
-    if (std::string error = WriteText(layout.moduleInfoPath, ModuleInfoJson(*info.value)); !error.empty())
-        return Failure(error);
+    result.lines.push_back("module info from the core " + bundle.core);
     result.lines.push_back("module: " + layout.modulePath);
     result.lines.push_back("module info: " + layout.moduleInfoPath);
-    for (const ModuleInfoClass& item : info.value->classes) {
+    for (const ModuleInfoClass& item : description.value->info.classes) {
         result.lines.push_back("  class " + item.cid + " \"" + item.name + "\" (" + item.category + ")");
         for (const ModuleInfoSnapshot& snapshot : item.snapshots)
-            result.lines.push_back("    snapshot " + layout.resourcesFolder + "\\" + snapshot.path);
+            result.lines.push_back("    snapshot " + SnapshotFileCandidates(layout, snapshot.path).front());
     }
     return result;
 }

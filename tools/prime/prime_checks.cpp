@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "entry/vendor_contacts.h"
 #include "hook/hook_config.h"
+#include "pluginterfaces/base/ipluginbase.h"
 #include "qvcore/text_field.h"
 
 using namespace qvcore;
@@ -63,6 +65,11 @@ PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
         else if (options.corePath->size() >= kCorePathFieldSize)
             check.errors.push_back("Core path length limit exceeded: the core path must be shorter than 2048 bytes");
     }
+    // The factory's fields hold no more; the module would cut the text.
+    if (options.url.size() >= Steinberg::PFactoryInfo::kURLSize)
+        check.errors.push_back("The vendor URL must be shorter than 256 bytes");
+    if (FactoryEmail(options.email).size() >= Steinberg::PFactoryInfo::kEmailSize)
+        check.errors.push_back("The support e-mail address, with \"mailto:\" before it, must be shorter than 128 bytes");
     if (options.bundle)
         for (const std::string& cid : options.bundle->replaces)
             if (!IsClassId(cid))

@@ -4,15 +4,17 @@
 #include <string_view>
 
 const char* const kPrimeUsage =
-    "usage: qvprime --module <QvHook.vst3> --out <Product.vst3> --short-name <name> "
-    "[--config <hook configuration text>] [--core-path <path or bare file name>]\n"
+    "usage: qvprime --help\n"
+    "   or: qvprime --module <QvHook.vst3> --out <Product.vst3> --short-name <name> "
+    "[--config <hook configuration text>] [--core-path <path or bare file name>] "
+    "[--url <vendor web site>] [--email <support e-mail address>]\n"
     "   or: qvprime --module <QvHook.vst3> --bundle <Product.vst3 folder> --core <core file> --short-name <name> "
-    "[--config ...] [--core-path ...] [--snapshot] [--replaces <class id>,<class id>...]";
+    "[--config ...] [--core-path ...] [--url ...] [--email ...] [--snapshot] [--replaces <class id>,<class id>...]";
 
 namespace {
 
-const char* const kValueOptions[] = {"--module",     "--out",    "--bundle",    "--core",
-                                     "--short-name", "--config", "--core-path", "--replaces"};
+const char* const kValueOptions[] = {"--module", "--out",       "--bundle", "--core", "--short-name",
+                                     "--config", "--core-path", "--url",    "--email", "--replaces"};
 
 bool TakesValue(std::string_view name)
 {
@@ -46,10 +48,24 @@ std::optional<std::string> Take(std::map<std::string, std::string>& values, cons
     return value;
 }
 
+bool AsksForHelp(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--help" || arguments[i] == "-h")
+            return true;
+        // A value that reads "-h" is a value, not a question.
+        if (TakesValue(arguments[i]))
+            ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
 ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
 {
+    if (AsksForHelp(arguments))
+        return {std::nullopt, {}, true};
     std::map<std::string, std::string> values;
     bool snapshot = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -77,6 +93,8 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
     const std::optional<std::string> shortName = Take(values, "--short-name");
     options.config = Take(values, "--config");
     options.corePath = Take(values, "--core-path");
+    options.url = Take(values, "--url").value_or(std::string());
+    options.email = Take(values, "--email").value_or(std::string());
     if (!module)
         return Failure("missing option --module");
     if (out && bundle)

@@ -19,12 +19,15 @@ struct PrimeOptions {
     std::string shortName;                // --short-name
     std::optional<std::string> config;    // --config: the hook configuration text
     std::optional<std::string> corePath;  // --core-path: a path or a bare file name
+    std::string url;                      // --url: the vendor's web site; empty when not given
+    std::string email;                    // --email: the support address; empty when not given
     std::optional<BundleOptions> bundle;
 };
 
 struct ParsedArguments {
-    std::optional<PrimeOptions> options;  // absent when the command line is wrong
-    std::string error;                    // why, when options is absent
+    std::optional<PrimeOptions> options;  // absent when the command line is wrong or asks for help
+    std::string error;                    // why, when options is absent and help is not asked for
+    bool help = false;                    // --help or -h anywhere: only the usage is wanted
 };
 
 // arguments excludes the program name.

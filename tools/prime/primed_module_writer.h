@@ -6,7 +6,7 @@
 
 struct ModuleResource {
     const wchar_t* type;  // "QVHOOK" or "QVCORE"
-    const wchar_t* name;  // "CONFIG", "SHORTNAME" or "PATH"
+    const wchar_t* name;  // "CONFIG", "SHORTNAME", "URL", "EMAIL" or "PATH"
     std::string text;     // written with its terminating NUL
 };
 

@@ -168,10 +168,30 @@ try {
         }
         channelFormat = requested->code;
     }
+    if (!busesHold(kInput, inputs, numIns, description_.isInstrument() ? 0 : 1) || !busesHold(kOutput, outputs, numOuts, 1)) {
+        return kResultFalse;
+    }
     setSampleRateAndFormat(uiThreadFlag(), sampleRate(), channelFormat);
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();
+}
+
+// Whether the buses have the arrangements a host asked for, past the main ones matched above:
+// a host trusts an accepted request and passes as many channels as it asked for.
+bool VST3Plugin::busesHold(BusDirection direction, const SpeakerArrangement* arrangements, int32 count,
+                           int32 firstChecked)
+{
+    if (arrangements == nullptr) {
+        return count <= firstChecked;
+    }
+    for (int32 index = firstChecked; index < count; ++index) {
+        SpeakerArrangement held = 0;
+        if (getBusArrangement(direction, index, held) != kResultOk || held != arrangements[index]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 tresult PLUGIN_API VST3Plugin::connect(IConnectionPoint* other)

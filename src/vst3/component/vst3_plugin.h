@@ -98,6 +98,8 @@ private:
     void addMainBuses(bool surroundAllowed);
     void addAuxiliaryInputs();
     void recognizeHost(Steinberg::FUnknown* context);
+    bool busesHold(Steinberg::Vst::BusDirection direction, const Steinberg::Vst::SpeakerArrangement* arrangements,
+                   Steinberg::int32 count, Steinberg::int32 firstChecked);
     // The stored controller with a reference; null before one announced itself.
     Steinberg::IPtr<EditControllerLink> controller();
     // Takes the stored controller out (only when it is `only`, if given), for the caller to let
@@ -114,10 +116,17 @@ private:
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);
-    bool fillInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
-    void mixMonoInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
-    bool fillEffectOutputs(const Steinberg::Vst::ProcessData& data, size_t samples);
-    float** sideChainForCore(Steinberg::Vst::ProcessData& data, uint32_t& channelCount);
+    void advanceTransport(const qvcore::TransportRecord& blockStart, const Steinberg::Vst::ProcessContext& context,
+                          size_t frames);
+    void sizeOwnBuffers(Steinberg::int32 maxSamplesPerBlock);
+    bool instrumentOutputsUsable(const Steinberg::Vst::ProcessData& data) const;
+    bool effectBusesUsable(const Steinberg::Vst::ProcessData& data) const;
+    void processSlice(Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames, bool last);
+    void fillInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
+    void fillEffectOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
+    float** hostSideChain(const Steinberg::Vst::ProcessData& data, uint32_t& channelCount) const;
+    float** sideChainForCore(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames,
+                             uint32_t& channelCount);
     // The reorder of the current layout for a block of channelSlots channel pointers; made again
     // only when the layout or the slot count changes.
     const ChannelReorder& channelReorder(size_t channelSlots);
@@ -135,7 +144,9 @@ private:
     // The core's output slots of an instrument: the main pair, then a pair per auxiliary output.
     // An effect uses only the auxiliary pairs, all null.
     std::vector<float*> instrumentOutputs_;
-    // A scratch channel per output pair, partner of a host bus of one channel. Sized at setup.
+    // Frames the component's own buffers hold; longer blocks go to the core in slices this long.
+    size_t ownBlockLength_ = 0;
+    // A spare channel per output pair, partner of a host bus of one channel.
     std::vector<float> monoPartners_;
     LockFreeQueue<ControllerEvent> controllerEvents_;
     std::shared_ptr<void> instanceMutex_;  // the named mutex; null when it could not be made
@@ -143,10 +154,12 @@ private:
     std::atomic<bool> araBound_{false};
     Util::OnceFlag coreInitialized_;
 
-    // The side-chain as the core sees it: the host's pointers, with channel 0 replaced by a mono
-    // mix in a buffer of the component's own when the core wants one channel. Sized at setup.
-    std::vector<float> sideChainMix_;
+    // The side-chain as the core sees it: the host's pointers, or channels of the component's own
+    // holding the mono mix (channel 0) or a copy of a channel the block's outputs overwrite.
+    std::vector<float> sideChainOwn_;
     std::array<float*, 24> sideChainChannels_{};
+    // The main channels of a slice after the first: the host's pointers advanced.
+    std::array<float*, kMaxReorderedChannels> slicedChannels_{};
 
     ChannelReorder channelReorder_{ChannelOrders{}};
     std::optional<int32_t> reorderedFormat_;  // the layout channelReorder_ was made for

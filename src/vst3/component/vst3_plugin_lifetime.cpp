@@ -60,6 +60,7 @@ VST3Plugin::VST3Plugin()
         auxiliaryOutputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
     for (size_t i = 0; i < auxInputCount_ && i < kMaxProcessBuses; ++i)
         auxiliaryInputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
+    sizeOwnBuffers(processSetup.maxSamplesPerBlock);
     SampleCountRecord latency{};
     latency_ = callCore(CoreOpcode::GetLatency, 1, &latency) == 0 ? latency.samples : 0;
     RegisterLiveObject(LiveObjectKind::Component, this, static_cast<Steinberg::Vst::IComponent*>(this), refCount);

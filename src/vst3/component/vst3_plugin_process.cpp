@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qvcore/channel_count.h"
+#include "hook/process_record_builder.h"
 #include "hook/thread_number.h"
 #include "sdk/vst/failure_answer.h"
 #include "util/memory.h"
@@ -19,11 +20,29 @@ namespace {
 // A negative answer of the core would read as billions of samples to the host.
 uint32 NonNegative(int32_t samples) { return static_cast<uint32>(std::max<int32_t>(samples, 0)); }
 
-// The side-chain mix buffer and the partners of mono instrument outputs cover blocks up to this
-// length (4 MiB of samples), far beyond what hosts use. A host announcing a longer block would
-// only have gigabytes reserved for it; such blocks go to the core with an unmixed side-chain, and
-// not at all through a mono instrument output.
-constexpr int32 kLongestMixedBlock = 1 << 20;
+// The component's own buffers (side-chain mix and copies, partners of mono instrument outputs)
+// cover blocks up to this length (4 MiB of samples), far beyond what hosts use; longer blocks go
+// to the core in slices of the buffers' length.
+constexpr int32 kLongestOwnBlock = 1 << 20;
+// The SDK's maximum block before a setup, also taken when a host announces none that is positive.
+constexpr int32 kUnannouncedBlock = 1024;
+
+// The musical position is taken only together with the bar it lies in.
+bool GivesMusicalPosition(const ProcessContext& context)
+{
+    return (context.state & ProcessContext::kProjectTimeMusicValid) && (context.state & ProcessContext::kBarPositionValid);
+}
+
+bool AliasesAnOutput(const ProcessData& data, const float* channel)
+{
+    for (int32 bus = 0; bus < data.numOutputs; ++bus) {
+        const AudioBusBuffers& output = data.outputs[bus];
+        for (int32 c = 0; c < output.numChannels && output.channelBuffers32; ++c)
+            if (output.channelBuffers32[c] == channel)
+                return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -44,10 +63,7 @@ try {
     processSetup.processMode = setup.processMode;
     processSetup.maxSamplesPerBlock = setup.maxSamplesPerBlock;
     processSetup.sampleRate = setup.sampleRate;
-    // The side-chain mix is made in this buffer on the audio thread, so it is sized here.
-    const size_t longestBlock = static_cast<size_t>(std::clamp<int32>(setup.maxSamplesPerBlock, 0, kLongestMixedBlock));
-    sideChainMix_.assign(longestBlock, 0.0f);
-    monoPartners_.assign(isInstrument() ? longestBlock * (instrumentOutputs_.size() / 2) : 0, 0.0f);
+    sizeOwnBuffers(setup.maxSamplesPerBlock);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
         return kResultFalse;
     processSetup.symbolicSampleSize = setup.symbolicSampleSize;
@@ -90,7 +106,7 @@ void VST3Plugin::updateTransport(const ProcessContext& context)
     TransportRecord& record = transport();
     if (context.state & ProcessContext::kTempoValid)
         record.tempo = context.tempo;
-    if ((context.state & ProcessContext::kProjectTimeMusicValid) && (context.state & ProcessContext::kBarPositionValid)) {
+    if (GivesMusicalPosition(context)) {
         record.projectTimeQuarters = context.projectTimeMusic;
         record.barStartQuarters = context.barPositionMusic;
         record.musicalPositionWritten[0] = 1;
@@ -105,10 +121,20 @@ void VST3Plugin::updateTransport(const ProcessContext& context)
     record.playState = (context.state & ProcessContext::kPlaying) ? kTransportPlaying : kTransportStopped;
 }
 
-// The side-chain input bus as the core gets it. When the core wants one side-chain channel, channel 0 is the
-// mean of the first two, made in the component's own buffer: the host's input may feed other
-// plug-ins and is never written. A block longer than the host announced at setup gets no mix.
-float** VST3Plugin::sideChainForCore(ProcessData& data, uint32_t& channelCount)
+// The audio thread fills these buffers, so they are sized beforehand: for the SDK's default
+// block at construction, for the announced one at setup.
+void VST3Plugin::sizeOwnBuffers(int32 maxSamplesPerBlock)
+{
+    const int32 announced = maxSamplesPerBlock > 0 ? maxSamplesPerBlock : kUnannouncedBlock;
+    ownBlockLength_ = static_cast<size_t>(std::min(announced, kLongestOwnBlock));
+    const size_t sideChainChannels = std::min<size_t>(kAuxiliaryInputChannels * auxInputCount_, sideChainChannels_.size());
+    sideChainOwn_.assign(ownBlockLength_ * sideChainChannels, 0.0f);
+    monoPartners_.assign(isInstrument() ? ownBlockLength_ * (instrumentOutputs_.size() / 2) : 0, 0.0f);
+}
+
+// The side-chain input bus as the host passed it, read before any output of the block is
+// written; null when there is none.
+float** VST3Plugin::hostSideChain(const ProcessData& data, uint32_t& channelCount) const
 {
     channelCount = 0;
     // An instrument has no main input: its side-chain is input bus 0.
@@ -116,21 +142,44 @@ float** VST3Plugin::sideChainForCore(ProcessData& data, uint32_t& channelCount)
     if (auxInputCount_ == 0 || data.numInputs < static_cast<int32>(auxInputCount_) + sideChainBus || !data.inputs)
         return nullptr;
     const AudioBusBuffers& bus = data.inputs[sideChainBus];
-    float** host = bus.channelBuffers32;
+    channelCount = static_cast<uint32_t>(std::max<int32>(bus.numChannels, 0));
+    return bus.channelBuffers32;
+}
+
+// The side-chain of one slice as the core gets it, made before the slice's outputs are written:
+// a channel that is also an output buffer (an in-place host) is copied into the component's own
+// buffer first, and when the core wants one channel, channel 0 is the mean of the first two,
+// made there too. The host's input may feed other plug-ins and is never written.
+float** VST3Plugin::sideChainForCore(const ProcessData& data, size_t firstFrame, size_t frames, uint32_t& channelCount)
+{
+    float** host = hostSideChain(data, channelCount);
     if (!host)
         return nullptr;
-    channelCount = static_cast<uint32_t>(std::max<int32>(bus.numChannels, 0));
-    const size_t samples = static_cast<size_t>(data.numSamples);
-    if (!monoAuxiliary() || bus.numChannels < 2 || !host[0] || !host[1] || samples > sideChainMix_.size())
+    const size_t ownChannels = sideChainOwn_.size() / ownBlockLength_;
+    const bool mixed = monoAuxiliary() && channelCount >= 2 && host[0] && host[1];
+    bool aliased = false;
+    for (size_t c = 0; c < std::min<size_t>(channelCount, ownChannels) && !aliased; ++c)
+        aliased = host[c] && AliasesAnOutput(data, host[c]);
+    if (!mixed && !aliased && firstFrame == 0)
         return host;
 
-    const size_t copied = std::min<size_t>(channelCount, sideChainChannels_.size());
-    std::copy_n(host, copied, sideChainChannels_.begin());
-    float* mix = sideChainMix_.data();
-    for (size_t i = 0; i < samples; ++i)
-        mix[i] = (host[0][i] + host[1][i]) * 0.5f;
-    sideChainChannels_[0] = mix;
-    channelCount = static_cast<uint32_t>(copied);
+    channelCount = static_cast<uint32_t>(std::min<size_t>(channelCount, sideChainChannels_.size()));
+    for (size_t c = 0; c < channelCount; ++c) {
+        float* own = c < ownChannels ? sideChainOwn_.data() + c * ownBlockLength_ : nullptr;
+        sideChainChannels_[c] = host[c] ? host[c] + firstFrame : nullptr;
+        if (own && host[c] && AliasesAnOutput(data, host[c])) {
+            Util::CopyFloats(frames, host[c] + firstFrame, own);
+            sideChainChannels_[c] = own;
+        }
+    }
+    if (mixed) {
+        float* mix = sideChainOwn_.data();
+        const float* left = host[0] + firstFrame;
+        const float* right = host[1] + firstFrame;
+        for (size_t i = 0; i < frames; ++i)
+            mix[i] = (left[i] + right[i]) * 0.5f;
+        sideChainChannels_[0] = mix;
+    }
     return sideChainChannels_.data();
 }
 
@@ -148,69 +197,75 @@ const ChannelReorder& VST3Plugin::channelReorder(size_t channelSlots)
     return channelReorder_;
 }
 
-// Fills the instrument output slots from the host's output buses: two per bus, the main bus
-// first, whatever the channel format code. A bus of one channel is paired with a scratch channel
-// of the component's own. False for a block the core must not get.
-bool VST3Plugin::fillInstrumentOutputs(const ProcessData& data, size_t samples)
+// Whether the host's output buses can go to the core: buses of one or two channels, as far as
+// the output slots reach.
+bool VST3Plugin::instrumentOutputsUsable(const ProcessData& data) const
+{
+    for (int32 bus = 0; bus < data.numOutputs; ++bus) {
+        const int32 channels = data.outputs[bus].numChannels;
+        if (channels != 1 && channels != 2)
+            return false;
+        if (2 * static_cast<size_t>(bus) + 1 >= instrumentOutputs_.size())
+            break;
+    }
+    return true;
+}
+
+// Fills the instrument output slots from the host's output buses for one slice: two per bus, the
+// main bus first, whatever the channel format code, and clears them. A bus of one channel is
+// paired with a spare of the component's own: the host hears the core's channel 0 as it is.
+void VST3Plugin::fillInstrumentOutputs(const ProcessData& data, size_t firstFrame, size_t frames)
 {
     std::fill(instrumentOutputs_.begin(), instrumentOutputs_.end(), nullptr);
-    const size_t partnerLength = monoPartners_.size() / (instrumentOutputs_.size() / 2);
     for (int32 bus = 0; bus < data.numOutputs; ++bus) {
         const AudioBusBuffers& output = data.outputs[bus];
-        if (output.numChannels != 1 && output.numChannels != 2)
-            return false;
         const size_t slot = 2 * static_cast<size_t>(bus);
         if (slot + 1 >= instrumentOutputs_.size())
             break;
         if (!output.channelBuffers32)
             continue;
-        instrumentOutputs_[slot] = output.channelBuffers32[0];
-        if (output.numChannels == 2) {
-            instrumentOutputs_[slot + 1] = output.channelBuffers32[1];
-        } else if (instrumentOutputs_[slot]) {
-            if (samples > partnerLength)
-                return false;  // longer than the host announced at setup
-            instrumentOutputs_[slot + 1] = monoPartners_.data() + partnerLength * static_cast<size_t>(bus);
-        }
+        for (int32 c = 0; c < output.numChannels; ++c)
+            if (float* channel = output.channelBuffers32[c])
+                instrumentOutputs_[slot + static_cast<size_t>(c)] = channel + firstFrame;
+        if (output.numChannels == 1 && instrumentOutputs_[slot])
+            instrumentOutputs_[slot + 1] = monoPartners_.data() + ownBlockLength_ * static_cast<size_t>(bus);
     }
     for (float* slot : instrumentOutputs_)
-        Util::ZeroFloats(samples, slot);
-    return true;
+        Util::ZeroFloats(frames, slot);
 }
 
-// A bus of one channel gets the mean of the pair the core wrote.
-void VST3Plugin::mixMonoInstrumentOutputs(const ProcessData& data, size_t samples)
-{
-    const int32 pairs = static_cast<int32>(instrumentOutputs_.size() / 2);
-    for (int32 bus = 0; bus < std::min(data.numOutputs, pairs); ++bus) {
-        float* left = instrumentOutputs_[2 * static_cast<size_t>(bus)];
-        const float* right = instrumentOutputs_[2 * static_cast<size_t>(bus) + 1];
-        if (data.outputs[bus].numChannels != 1 || !left || !right)
-            continue;
-        for (size_t i = 0; i < samples; ++i)
-            left[i] = (left[i] + right[i]) * 0.5f;
-    }
-}
-
-// Output bus 0 gets the input before the core processes it there in place. An input of fewer
-// channels than the layout's feeds the remaining outputs from its last channel, so a mono input
-// reaches both sides of a stereo output. False for a block the core must not get.
-bool VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t samples)
+bool VST3Plugin::effectBusesUsable(const ProcessData& data) const
 {
     if (!data.inputs || !data.inputs[0].channelBuffers32)
         return false;
     const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
+    return data.inputs[0].numChannels >= 1 && data.outputs[0].numChannels >= needed;
+}
+
+// Output bus 0 gets the input of one slice before the core processes it there in place. A mono
+// input feeds every output channel; an input of more channels but fewer than the layout's leaves
+// the channels it lacks silent.
+void VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t firstFrame, size_t frames)
+{
+    const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
     const AudioBusBuffers& input = data.inputs[0];
     const AudioBusBuffers& output = data.outputs[0];
-    if (input.numChannels < 1 || output.numChannels < needed)
-        return false;
     for (int32 c = 0; c < needed; ++c) {
         float* to = output.channelBuffers32[c];
-        const float* from = input.channelBuffers32[std::min(c, input.numChannels - 1)];
-        if (to && from && from != to)
-            Util::CopyFloats(samples, from, to);
+        if (!to)
+            continue;
+        to += firstFrame;
+        if (input.numChannels > 1 && c >= input.numChannels) {
+            Util::ZeroFloats(frames, to);
+            continue;
+        }
+        // An input channel without a buffer is silence, not the output's previous samples.
+        const float* from = input.channelBuffers32[input.numChannels == 1 ? 0 : c];
+        if (!from)
+            Util::ZeroFloats(frames, to);
+        else if (from + firstFrame != to)
+            Util::CopyFloats(frames, from + firstFrame, to);
     }
-    return true;
 }
 
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
@@ -226,12 +281,8 @@ try {
         return kResultOk;
     if (!data.outputs || !data.outputs[0].channelBuffers32)
         return kResultFalse;
-    const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
-    if (!(instrument ? fillInstrumentOutputs(data, samples) : fillEffectOutputs(data, samples)))
+    if (!(instrument ? instrumentOutputsUsable(data) : effectBusesUsable(data)))
         return kResultFalse;
-
-    uint32_t sideChainChannelCount = 0;
-    float** sideChain = sideChainForCore(data, sideChainChannelCount);
 
     if (takesMidi()) {
         // Events from other threads first, then the block's own in the host's order.
@@ -241,17 +292,63 @@ try {
         drainControllerEvents();
     }
 
-    // An effect has no auxiliary output buses: its extra output slots stay null.
-    float** extraOutputs = instrumentOutputs_.data() + 2;
-    if (instrument) {
-        PluginHook::process(data.numSamples, instrumentOutputs_.data(), extraOutputs, sideChain, sideChainChannelCount);
-        mixMonoInstrumentOutputs(data, samples);
-    } else {
-        float** channels = data.outputs[0].channelBuffers32;
-        const CoreChannelOrderScope coreOrder(channelReorder(static_cast<size_t>(data.outputs[0].numChannels)), channels);
-        PluginHook::process(data.numSamples, channels, extraOutputs, sideChain, sideChainChannelCount);
+    const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
+    if (samples <= ownBlockLength_) {
+        processSlice(data, 0, samples, true);
+        return kResultOk;
     }
+    // Longer than the component's own buffers: slices of their length, each later in the song.
+    const TransportRecord blockStart = transport();
+    for (size_t first = 0; first < samples; first += ownBlockLength_) {
+        const size_t frames = std::min(ownBlockLength_, samples - first);
+        // Without a process context the record holds no position of this block to move on.
+        if (first > 0 && data.processContext)
+            advanceTransport(blockStart, *data.processContext, first);
+        processSlice(data, first, frames, first + frames == samples);
+    }
+    transport() = blockStart;  // the record holds what the host reported
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();
+}
+
+// A slice after the first starts later in the song by its offset in the block.
+void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const ProcessContext& context, size_t frames)
+{
+    TransportRecord& record = transport();
+    record.projectTimeSamples = blockStart.projectTimeSamples + static_cast<double>(frames);
+    // A position the host did not give this block stays as it was.
+    const bool musical =
+        GivesMusicalPosition(context) && (context.state & ProcessContext::kTempoValid) && context.sampleRate > 0.0;
+    if (musical)
+        record.projectTimeQuarters =
+            blockStart.projectTimeQuarters + static_cast<double>(frames) * context.tempo / (60.0 * context.sampleRate);
+}
+
+void VST3Plugin::processSlice(ProcessData& data, size_t firstFrame, size_t frames, bool last)
+{
+    uint32_t sideChainChannelCount = 0;
+    float** sideChain = sideChainForCore(data, firstFrame, frames, sideChainChannelCount);
+    const BlockSlice slice{static_cast<uint32_t>(firstFrame), last};
+    const int32 frameCount = static_cast<int32>(frames);
+    // An effect has no auxiliary output buses: its extra output slots stay null.
+    float** extraOutputs = instrumentOutputs_.data() + 2;
+    if (isInstrument()) {
+        fillInstrumentOutputs(data, firstFrame, frames);
+        PluginHook::process(frameCount, instrumentOutputs_.data(), extraOutputs, sideChain, sideChainChannelCount, slice);
+        return;
+    }
+    fillEffectOutputs(data, firstFrame, frames);
+    const AudioBusBuffers& output = data.outputs[0];
+    float** channels = output.channelBuffers32;
+    size_t slots = static_cast<size_t>(output.numChannels);
+    if (firstFrame > 0 || !last) {
+        // Later frames of the host's buffers, in pointers of the component's own.
+        slots = std::min(slots, slicedChannels_.size());
+        for (size_t c = 0; c < slots; ++c)
+            slicedChannels_[c] = channels[c] ? channels[c] + firstFrame : nullptr;
+        channels = slicedChannels_.data();
+    }
+    const CoreChannelOrderScope coreOrder(channelReorder(slots), channels);
+    PluginHook::process(frameCount, channels, extraOutputs, sideChain, sideChainChannelCount, slice);
 }

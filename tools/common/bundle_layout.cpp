@@ -58,11 +58,21 @@ BundleLayout LayoutOfBundle(const std::string& bundleFolder)
     std::replace(bundle.begin(), bundle.end(), '/', '\\');
     const std::string contents = bundle + "\\Contents";
     BundleLayout layout;
+    layout.bundleFolder = bundle;
     layout.moduleFolder = contents + "\\x86_64-win";
     layout.modulePath = layout.moduleFolder + "\\" + FileStem(bundle) + ".vst3";
     layout.resourcesFolder = contents + "\\Resources";
     layout.moduleInfoPath = layout.resourcesFolder + "\\moduleinfo.json";
     return layout;
+}
+
+std::string SnapshotPathInBundle(const std::string& cid) { return "Contents/Resources/Snapshots/" + cid + "_snapshot.png"; }
+
+std::vector<std::string> SnapshotFileCandidates(const BundleLayout& layout, const std::string& snapshotPath)
+{
+    std::string path = snapshotPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return {layout.bundleFolder + "\\" + path, layout.resourcesFolder + "\\" + path};
 }
 
 std::optional<BundleLayout> BundleOfModule(const std::string& modulePath)

@@ -78,6 +78,10 @@ ModuleInfo ModuleInfoOfFactory(IPluginFactory* factory, const std::string& name)
     const int32 count = factory->countClasses();
     for (int32 i = 0; i < count; ++i)
         info.classes.push_back(ClassOf(factory, factory2, i));
+    // As the SDK's hosting layer lists classes, and its tool writes them.
+    for (ModuleInfoClass& item : info.classes)
+        if (item.vendor.empty())
+            item.vendor = info.factory.vendor;
     if (!info.classes.empty())
         info.version = info.classes.front().version;
     return info;

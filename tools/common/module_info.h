@@ -9,14 +9,14 @@ namespace HostTool {
 
 struct ModuleInfoSnapshot {
     double scaleFactor = 1.0;
-    std::string path;  // relative to the bundle's Contents/Resources folder
+    std::string path;  // relative to the bundle folder (in older module info: to Contents/Resources)
 };
 
 struct ModuleInfoClass {
     std::string cid;  // 32 hexadecimal digits, upper case
     std::string category;
     std::string name;
-    std::string vendor;
+    std::string vendor;  // hosts show the factory's vendor for a class that names none
     std::string version;
     std::string sdkVersion;
     std::vector<std::string> subCategories;

@@ -8,7 +8,8 @@
 namespace HostTool {
 
 // name: the module file's name without extension. "Version" is the version of the first class
-// (the module itself has none to report); snapshots and compatibility are left empty.
+// (the module itself has none to report); a class without a vendor gets the factory's; snapshots
+// and compatibility are left empty.
 ModuleInfo ModuleInfoOfFactory(Steinberg::IPluginFactory* factory, const std::string& name);
 
 // 32 hexadecimal digits, as hosts write class identifiers into module info.

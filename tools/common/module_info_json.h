@@ -8,7 +8,9 @@
 namespace HostTool {
 
 std::string ModuleInfoJson(const ModuleInfo& info);
-// Comments are allowed, as hosts allow them; a missing key or a value of the wrong type is refused.
+// Read as the VST 3 SDK reads it: JSON5 (comments, trailing commas and the rest), "Compatibility",
+// "Sub Categories", "Snapshots" and each flag optional; a missing key, a key the format does not
+// define and a value of the wrong type are refused.
 Parsed<ModuleInfo> ReadModuleInfoJson(const std::string& text);
 
 }  // namespace HostTool
