@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the tools need. Safe to run again.
 set -euo pipefail
 packages=(
-  cmake make ninja-build
+  cmake make
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils
   juce-modules-source-data libboost-dev libfmt-dev libconcurrentqueue-dev googletest

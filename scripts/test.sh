@@ -38,12 +38,8 @@ start_wine() {
 }
 
 phase install bash "$root/scripts/install-deps.sh"
-# A new build folder gets Ninja, which finds the one changed file of a rebuild a second sooner
-# than make; a folder already made keeps its generator.
-generator=()
-[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
-phase configure cmake -S "$root" -B "$build" "${generator[@]}" \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release
 phase build cmake --build "$build" -j "$jobs"
 phase wine start_wine
 phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"
