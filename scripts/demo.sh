@@ -66,8 +66,10 @@ for core_and_name in demo_effect:DemoEffect demo_synth:DemoSynth; do
 done
 
 # The prefix stands for a machine the products were never installed on, whatever an earlier run left.
-rm -rf "$drive_c/Program Files/Common Files/VST3/Demo "*.vst3 "$drive_c/Program Files/Quorvel"
-for key in 'HKLM\SOFTWARE\Quorvel' "$uninstall_keys\\Quorvel Demo Effect" "$uninstall_keys\\Quorvel Demo Synth"; do
+rm -rf "$drive_c/Program Files/Common Files/VST3/Demo "*.vst3 "$drive_c/Program Files/Quorvel" \
+  "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" "$drive_c/Program Files/My Company"
+for key in 'HKLM\SOFTWARE\Quorvel' "$uninstall_keys\\Quorvel Demo Effect" "$uninstall_keys\\Quorvel Demo Synth" \
+  "$uninstall_keys\\My Company My Tremolo"; do
   "$QV_WINE" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
 done
 
@@ -178,22 +180,26 @@ for product in effect synth; do
 done
 
 step "Uninstalling silently (/S)"
-uninstall() {  # name: runs the uninstaller that the product's uninstall entry names
-  local command uninstaller
-  command=$("$QV_WINE" reg query "$uninstall_keys\\Quorvel $1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
+uninstall() {  # entry: runs the uninstaller that the uninstall entry ("<Vendor> <Name>") names and waits for it
+  local command uninstaller folder words copy="$out/uninstaller-copy.exe"
+  command=$("$QV_WINE" reg query "$uninstall_keys\\$1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
     awk '/UninstallString/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
   uninstaller=${command//\"/}
   [ -n "$uninstaller" ] || return 1
-  printf '   %s /S\n' "$uninstaller"
-  run "$uninstaller" /S >>"$log" 2>&1 || return 1
-  # The uninstaller runs on from a copy of itself and removes the original when it is done.
+  folder=${uninstaller%\\*}
+  printf '   %s (a copy of it) /S _?=%s\n' "$uninstaller" "$folder"
+  # With _?= (last, unquoted) it returns when it is done; run from a copy, as NSIS itself does, it
+  # can delete its own file. Wine's launcher would quote one argument with spaces, so the words of
+  # _?= go separately.
   local file="$drive_c/${uninstaller#C:\\}"
-  file=${file//\\//}
-  for _ in $(seq 300); do [ -e "$file" ] || return 0; sleep 0.1; done
-  return 1
+  cp "${file//\\//}" "$copy" || return 1
+  read -ra words <<<"_?=$folder"
+  run "$(windows_path "$copy")" /S "${words[@]}" >>"$log" 2>&1 || return 1
+  rm -f "$copy"
+  ! registry_has "$uninstall_keys\\$1"
 }
 for name in "Demo Effect" "Demo Synth"; do
-  uninstall "$name" && ok=ok || ok=no
+  uninstall "Quorvel $name" && ok=ok || ok=no
   check "$name uninstaller ran" $ok
   left=$(cd "$drive_c" && find "Program Files/Common Files/VST3/$name.vst3" "Program Files/Quorvel/$name" 2>/dev/null || true)
   [ -z "$left" ] && ok=ok || { ok=no; printf '%s\n' "$left" | sed 's/^/     left: /'; }
@@ -203,6 +209,64 @@ for name in "Demo Effect" "Demo Synth"; do
 done
 [ ! -e "$drive_c/Program Files/Quorvel" ] && ok=ok || ok=no; check "no Quorvel folder left" $ok
 registry_has 'HKLM\SOFTWARE\Quorvel' && ok=no || ok=ok; check "no registry key HKLM\\SOFTWARE\\Quorvel left" $ok
+
+# ---- what a vendor does with the installed package alone, in a folder of its own
+step "A vendor's product: the core template built against the installed qvcore package"
+# A quote, a space and a '$' in the folder: the package, the build and the scripts take any name.
+vendor=$(mktemp -d "${TMPDIR:-/tmp}/qv vendor's \$folder.XXXXXX")
+cmake --install "$build" --prefix "$vendor/qvcore" >>"$log" 2>&1 && ok=ok || ok=no
+check "cmake --install: the qvcore package in a folder outside the tree" $ok
+cp -r "$vendor/qvcore/share/qvcore/templates/core" "$vendor/my-tremolo"
+{ cmake -S "$vendor/my-tremolo" -B "$vendor/my-tremolo/build" -DCMAKE_PREFIX_PATH="$vendor/qvcore" &&
+  cmake --build "$vendor/my-tremolo/build"; } >>"$log" 2>&1 && ok=ok || ok=no
+check "the template's core built with one cmake line" $ok
+{ cmake -S "$vendor/my-tremolo" -B "$vendor/by-package-folder" -Dqvcore_DIR="$vendor/qvcore/lib/cmake/qvcore" &&
+  cmake --build "$vendor/by-package-folder"; } >>"$log" 2>&1 && ok=ok || ok=no
+check "the same with qvcore_DIR instead of the prefix" $ok
+# A project of the vendor's own that forgets the toolchain is told which file to give.
+mkdir "$vendor/native"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(Native LANGUAGES CXX)\nfind_package(qvcore REQUIRED)\n' \
+  >"$vendor/native/CMakeLists.txt"
+cmake -S "$vendor/native" -B "$vendor/native/build" -DCMAKE_PREFIX_PATH="$vendor/qvcore" >"$vendor/native.txt" 2>&1 \
+  && ok=no || ok=ok
+tr -s ' \n' ' ' <"$vendor/native.txt" | grep -qF "a plug-in core is a 64-bit Windows DLL, and this project builds for Linux: configure it afresh with -DCMAKE_TOOLCHAIN_FILE=$vendor/qvcore/lib/cmake/qvcore/mingw-w64-x86_64.cmake" \
+  || ok=no
+check "a build for the Linux machine is refused, the toolchain named" $ok
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && [ -f "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" ] \
+  && ok=ok || ok=no
+check "checked, primed and packaged by make-product.sh" $ok
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
+check "made again over the bundle of the first run" $ok
+foreign="$vendor/my-tremolo/build/My Tremolo.vst3/Contents/notes.txt"
+echo "a file of the vendor's" >"$foreign"
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=no || ok=ok
+[ -f "$foreign" ] || ok=no
+check "stops at a file in the bundle it did not make, and keeps it" $ok
+rm -f "$foreign"
+printf '   %s\n' "$(tail -n 1 "$vendor/my-tremolo/build/check-core.txt")"
+cp "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" "$out/installers/"
+run "$(windows_path "$out/installers/My Tremolo-setup.exe")" /S >>"$log" 2>&1 && ok=ok || ok=no
+check "My Tremolo installed" $ok
+tremolo="$vst3_folder\\My Tremolo.vst3\\Contents\\x86_64-win\\My Tremolo.vst3"
+qvhost scan "$tremolo" >"$out/my-tremolo-scan.txt" 2>>"$log" && grep -q '^parameters: 2' "$out/my-tremolo-scan.txt" \
+  && ok=ok || ok=no
+check "My Tremolo scanned with its 2 parameters" $ok
+# Full depth at a quarter note's rate: the level dips to nothing half-way between the beats.
+for tempo in 60 120; do
+  qvhost render "$tremolo" --in "$(windows_path "$out/test-tone.wav")" --tempo "$tempo" --set Depth=100 \
+    --set Rate=1/4 --out "$(windows_path "$out/my-tremolo-$tempo-bpm.wav")" >>"$log" 2>&1
+done
+peak_at_half_second() { sox "$1" -n trim 0.48 0.04 stats 2>&1 | awk '/^Pk lev dB/ {print $4}'; }
+peak_60=$(peak_at_half_second "$out/my-tremolo-60-bpm.wav")
+peak_120=$(peak_at_half_second "$out/my-tremolo-120-bpm.wav")
+printf '   peak around 0.5 s: %s dB at 60 bpm (between beats), %s dB at 120 bpm (on a beat)\n' "$peak_60" "$peak_120"
+awk -v a="$peak_60" -v b="$peak_120" 'BEGIN {exit !((a == "-inf" || a < -40) && b > -15)}' && ok=ok || ok=no
+check "the tremolo follows the tempo given to render" $ok
+uninstall "My Company My Tremolo" && ok=ok || ok=no
+[ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" ] \
+  || ok=no
+check "My Tremolo uninstalled, nothing left" $ok
+rm -rf "$vendor"
 
 step "Files"
 printf '   bundles in %s, installers in %s\n' "$out/bundles" "$out/installers"

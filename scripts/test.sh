@@ -41,5 +41,6 @@ phase install bash "$root/scripts/install-deps.sh"
 phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release
 phase build cmake --build "$build" -j "$jobs"
+phase fuzz bash "$root/scripts/test-fuzz.sh"  # the fuzz targets' corpora and a few seconds of fuzzing each
 phase wine start_wine
 phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"

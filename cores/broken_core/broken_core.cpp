@@ -24,6 +24,8 @@ std::vector<ParameterDefinition> Parameters(Fault fault)
         gain.defaultValue = 20.0f;
     if (fault == Fault::ListMismatch)
         mode.valueNames.pop_back();
+    if (fault == Fault::EditorWithoutController)
+        return {};
     return {gain, mode};
 }
 
@@ -65,7 +67,7 @@ private:
 
     int32_t process(const ProcessRecord& block) override
     {
-        const float gain = std::pow(10.0f, values_[kGain] / 20.0f);
+        const float gain = values_.empty() ? 1.0f : std::pow(10.0f, values_[kGain] / 20.0f);
         const int32_t frames = block.frameCount + (fault_ == Fault::WritesPastBlock ? 1 : 0);
         for (uint32_t channel = 0; channel < ChannelCount(channelFormat()); ++channel)
             for (int32_t frame = 0; frame < frames; ++frame)
@@ -81,6 +83,7 @@ private:
         std::memcpy(payload.data(), values_.data(), payload.size());
         return true;
     }
+    bool loadRawState(const uint8_t*, size_t) override { return fault_ == Fault::TakesNewerState; }
     bool loadState(const uint8_t* payload, size_t size, int32_t) override
     {
         if (size != stateSize())
@@ -107,6 +110,8 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
     description.setText(DescriptionField::IdentifierName, "BrokenGan");
     description.setUint32(DescriptionField::ClassCode, 0x42524B4E);
     description.setInt32(DescriptionField::DefaultChannelFormat, ChannelFormat::Stereo);
+    description.setInt32(DescriptionField::SeparateController, 1);
+    description.setInt32(DescriptionField::NoEditor, 1);
     if (fault != Fault::NoLayout) {
         description.setInt32(DescriptionField::StereoLayout, 1);
         description.setInt32(DescriptionField::MonoLayout, 1);
@@ -130,6 +135,18 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
         break;
     case Fault::DefaultFormatNotOffered:
         description.setInt32(DescriptionField::DefaultChannelFormat, 8);
+        break;
+    case Fault::NoController:
+        description.setInt32(DescriptionField::SeparateController, 0);
+        break;
+    case Fault::EditorWithoutController:
+        description.setInt32(DescriptionField::SeparateController, 0);
+        description.setInt32(DescriptionField::NoEditor, 0);
+        description.setInt32(DescriptionField::DefaultEditorWidth, 400);
+        description.setInt32(DescriptionField::DefaultEditorHeight, 300);
+        break;
+    case Fault::EditorOfNoSize:
+        description.setInt32(DescriptionField::NoEditor, 0);
         break;
     case Fault::Latin1Vendor:
         description.setText(DescriptionField::VendorName, "M\xFCller Audio");

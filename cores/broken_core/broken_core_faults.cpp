@@ -29,6 +29,10 @@ constexpr NamedFault kFaults[] = {
     {"state-overrun", Fault::StateOverrun},
     {"state-short-write", Fault::StateShortWrite},
     {"negative-latency", Fault::NegativeLatency},
+    {"no-controller", Fault::NoController},
+    {"editor-without-controller", Fault::EditorWithoutController},
+    {"editor-of-no-size", Fault::EditorOfNoSize},
+    {"takes-newer-state", Fault::TakesNewerState},
     {"latin1-vendor", Fault::Latin1Vendor},
     {"latin1-name", Fault::Latin1Name},
 };

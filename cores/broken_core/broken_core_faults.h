@@ -24,8 +24,12 @@ enum class Fault {
     StateOverrun,           // writes more state bytes than it reported
     StateShortWrite,        // writes fewer state bytes than it reported
     NegativeLatency,
-    Latin1Vendor,           // a vendor name in Latin-1, not UTF-8
-    Latin1Name,             // a plug-in name in Latin-1, not UTF-8
+    NoController,             // parameters hosts cannot see without an edit controller
+    EditorWithoutController,  // an editor, no parameters, no edit controller
+    EditorOfNoSize,           // an editor described 0 x 0
+    TakesNewerState,          // loads a state of a layout version it does not know
+    Latin1Vendor,             // a vendor name in Latin-1, not UTF-8
+    Latin1Name,               // a plug-in name in Latin-1, not UTF-8
 };
 
 // The fault named by a "fault=<name>" core configuration; None for anything else.

@@ -104,7 +104,8 @@ bool DemoCore::loadState(const uint8_t* payload, size_t size, int32_t)
 
 bool DemoCore::loadRawState(const uint8_t* bytes, size_t size)
 {
-    if (!DecodeRawState(identity_.stateMagic, identity_.stateLayoutId, bytes, size, parameters_))
+    if (!DecodeRawState(identity_.stateMagic, identity_.stateLayoutId, identity_.stateLayoutVersion, bytes, size,
+                        parameters_))
         return false;
     showValuesInPanel();
     return true;

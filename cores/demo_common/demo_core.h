@@ -20,6 +20,7 @@ struct DemoCoreIdentity {
     const char* title;        // shown at the top of the editor
     uint32_t stateMagic;      // first word of the saved state
     uint32_t stateLayoutId;   // the description's layout identifier, for raw states with the hook's header
+    uint32_t stateLayoutVersion;  // and its version: a state of a newer one is refused
 };
 
 class DemoCore : public qvcore::CoreInstance {

@@ -67,11 +67,15 @@ bool DecodeState(uint32_t magic, const uint8_t* bytes, size_t size, ParameterSet
     return true;
 }
 
-bool DecodeRawState(uint32_t magic, uint32_t layoutId, const uint8_t* bytes, size_t size, ParameterSet& parameters)
+bool DecodeRawState(uint32_t magic, uint32_t layoutId, uint32_t layoutVersion, const uint8_t* bytes, size_t size,
+                    ParameterSet& parameters)
 {
     const std::optional<StateBlobHeader> header = StateBlobHeaderOf(bytes, size);
-    if (header && header->layoutId == layoutId &&
-        DecodeState(magic, bytes + kStateBlobHeaderSize, header->payloadSize, parameters))
-        return true;
+    if (header && header->layoutId == layoutId) {
+        if (header->layoutVersion > layoutVersion)
+            return false;
+        if (DecodeState(magic, bytes + kStateBlobHeaderSize, header->payloadSize, parameters))
+            return true;
+    }
     return DecodeState(magic, bytes, size, parameters);
 }

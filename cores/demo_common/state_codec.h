@@ -20,5 +20,7 @@ size_t EncodedStateSize(const ParameterSet& parameters);
 bool DecodeState(uint32_t magic, const uint8_t* bytes, size_t size, ParameterSet& parameters);
 
 // A state handed over whole: either the hook's blob (its 12-byte header naming layoutId, then
-// the payload) or a bare payload. Loads whichever of the two it is.
-bool DecodeRawState(uint32_t magic, uint32_t layoutId, const uint8_t* bytes, size_t size, ParameterSet& parameters);
+// the payload) or a bare payload. Loads whichever of the two it is; a blob saved under a layout
+// version above layoutVersion is refused, its payload may mean something else.
+bool DecodeRawState(uint32_t magic, uint32_t layoutId, uint32_t layoutVersion, const uint8_t* bytes, size_t size,
+                    ParameterSet& parameters);

@@ -8,7 +8,8 @@ using namespace qvcore;
 
 namespace {
 
-constexpr DemoCoreIdentity kEffectIdentity{"Demo Effect", kEffectStateMagic, kEffectStateLayoutId};
+constexpr DemoCoreIdentity kEffectIdentity{"Demo Effect", kEffectStateMagic, kEffectStateLayoutId,
+                                                kEffectStateLayoutVersion};
 // Share of the way to a new Tone setting the filter moves each block.
 constexpr float kToneGlide = 0.5f;
 

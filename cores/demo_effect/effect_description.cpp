@@ -2,6 +2,8 @@
 
 #include "effect_parameters.h"
 #include "parameter_panel.h"
+#include "qvcore/product_version.h"
+#include "qvcore/subcategory_mask.h"
 
 using namespace qvcore;
 
@@ -12,7 +14,7 @@ void DescribeEffect(CoreDescription& description)
     description.setText(DescriptionField::LegacyStateText, "demo");
     description.setText(DescriptionField::PluginName, "Demo Effect");
     description.setText(DescriptionField::VersionText, "1.0.0");
-    description.setUint32(DescriptionField::ProductVersion, 10000);
+    description.setUint32(DescriptionField::ProductVersion, ProductVersionNumber(1, 0, 0));
     description.setUint32(DescriptionField::StateLayoutId, kEffectStateLayoutId);
     description.setUint32(DescriptionField::StateLayoutVersion, kEffectStateLayoutVersion);
     description.setInt32(DescriptionField::SeparateController, 1);
@@ -26,6 +28,6 @@ void DescribeEffect(CoreDescription& description)
     description.setInt32(DescriptionField::DefaultEditorHeight, PanelHeight(EffectParameters().count()));
     description.setText(DescriptionField::MutexNamePart, "DemoEffect");
     description.setUint32(DescriptionField::ClassCode, 0x44454658);
-    description.setUint32(DescriptionField::SubcategoryMask, 0x24);  // Distortion, Filter
+    description.setUint32(DescriptionField::SubcategoryMask, SubcategoryBit::Distortion | SubcategoryBit::Filter);
     description.setText(DescriptionField::IdentifierName, "DemoEffct");
 }

@@ -10,7 +10,8 @@ using namespace qvcore;
 
 namespace {
 
-constexpr DemoCoreIdentity kSynthIdentity{"Demo Synth", kSynthStateMagic, kSynthStateLayoutId};
+constexpr DemoCoreIdentity kSynthIdentity{"Demo Synth", kSynthStateMagic, kSynthStateLayoutId,
+                                               kSynthStateLayoutVersion};
 constexpr float kVibratoHz = 5.5f;
 constexpr float kFullVibratoSemitones = 0.5f;
 constexpr int32_t kPitchChunk = 32;  // samples that share one bend and vibrato value

@@ -1,6 +1,8 @@
 #include "synth_description.h"
 
 #include "parameter_panel.h"
+#include "qvcore/product_version.h"
+#include "qvcore/subcategory_mask.h"
 #include "synth_parameters.h"
 
 using namespace qvcore;
@@ -12,7 +14,7 @@ void DescribeSynth(CoreDescription& description)
     description.setText(DescriptionField::LegacyStateText, "demo");
     description.setText(DescriptionField::PluginName, "Demo Synth");
     description.setText(DescriptionField::VersionText, "1.0.0");
-    description.setUint32(DescriptionField::ProductVersion, 10000);
+    description.setUint32(DescriptionField::ProductVersion, ProductVersionNumber(1, 0, 0));
     description.setUint32(DescriptionField::StateLayoutId, kSynthStateLayoutId);
     description.setUint32(DescriptionField::StateLayoutVersion, kSynthStateLayoutVersion);
     description.setInt32(DescriptionField::SeparateController, 1);
@@ -25,6 +27,6 @@ void DescribeSynth(CoreDescription& description)
     description.setInt32(DescriptionField::DefaultEditorHeight, PanelHeight(SynthParameters().count()));
     description.setText(DescriptionField::MutexNamePart, "DemoSynth");
     description.setUint32(DescriptionField::ClassCode, 0x44454D53);
-    description.setUint32(DescriptionField::SubcategoryMask, 0x40);  // Generator (an instrument says Instrument)
+    description.setUint32(DescriptionField::SubcategoryMask, SubcategoryBit::Generator);  // an instrument says Instrument
     description.setText(DescriptionField::IdentifierName, "DemoSynth");
 }

@@ -32,10 +32,10 @@ inline constexpr DescriptionText PluginName{704, 256};
 inline constexpr uint32_t OffersAra = 960;              // nonzero: the ARA entry points bind
 inline constexpr uint32_t AraFactoryDescription = 964;  // 128 bytes handed to ARA hosts as is
 inline constexpr DescriptionText VersionText{1092, 64};
-inline constexpr uint32_t ProductVersion = 1156;      // for the legacy state identifiers
+inline constexpr uint32_t ProductVersion = 1156;      // ProductVersionNumber (product_version.h)
 inline constexpr uint32_t StateLayoutId = 1164;       // stored in the header of every saved state
 inline constexpr uint32_t StateLayoutVersion = 1168;  // a state saved under another goes back raw
-inline constexpr uint32_t SeparateController = 1172;
+inline constexpr uint32_t SeparateController = 1172;  // nonzero: the edit controller hosts show parameters on
 inline constexpr uint32_t Instrument = 1180;
 inline constexpr uint32_t EffectTakesMidi = 1184;
 inline constexpr uint32_t AuxInputCount = 1188;   // side-chain inputs, at most kMaxProcessBuses
@@ -58,6 +58,7 @@ inline constexpr uint32_t Surround91Layout = 1248;
 inline constexpr uint32_t Surround702Layout = 1252;
 inline constexpr uint32_t Surround71SddsLayout = 1256;
 inline constexpr uint32_t EditorResizable = 1288;
+inline constexpr uint32_t NoEditor = 1292;  // nonzero: no view, so hosts show their own parameter panel
 inline constexpr uint32_t LogarithmicCurves = 1296;
 inline constexpr uint32_t NksMode = 1300;
 inline constexpr uint32_t DefaultChannelFormat = 1304;  // the code of an offered layout
@@ -66,7 +67,7 @@ inline constexpr uint32_t DefaultEditorWidth = 1380;
 inline constexpr uint32_t DefaultEditorHeight = 1384;
 inline constexpr DescriptionText MutexNamePart{2420, 1140};
 inline constexpr uint32_t ClassCode = 3560;  // with the identifier name, makes the class identifiers
-inline constexpr uint32_t SubcategoryMask = 3564;
+inline constexpr uint32_t SubcategoryMask = 3564;  // SubcategoryBit flags (subcategory_mask.h)
 inline constexpr DescriptionText IdentifierName{3568, kCoreDescriptionSize - 3568};
 }  // namespace DescriptionField
 
@@ -107,6 +108,7 @@ struct CoreDescription {
     bool auxInputsAsOneChannel() const { return int32At(DescriptionField::AuxInputsAsOneChannel) == 1; }
     bool layoutOffered(uint32_t layoutFlagOffset) const { return int32At(layoutFlagOffset) != 0; }
     bool editorResizable() const { return int32At(DescriptionField::EditorResizable) != 0; }
+    bool hasEditor() const { return int32At(DescriptionField::NoEditor) == 0; }
     bool logarithmicCurves() const { return int32At(DescriptionField::LogarithmicCurves) != 0; }
     int32_t nksMode() const { return int32At(DescriptionField::NksMode); }
     int32_t defaultChannelFormat() const { return int32At(DescriptionField::DefaultChannelFormat); }

@@ -1,31 +1,21 @@
 #include "entry/subcategory.h"
 
-#include <array>
+#include "qvcore/subcategory_mask.h"
 
-namespace {
-
-constexpr unsigned kInstrumentBit = 13;
-
-// Indexed by mask bit.
-constexpr std::array<const char*, 16> kMaskNames = {
-    "Analyzer", "Delay",      "Distortion",  "Dynamics",   "EQ",       "Filter", "Generator", "Mastering",
-    "Modulation", "Reverb",   "Restoration", "PitchShift", "Surround", nullptr,  "Vocals",    "Spatial",
-};
-
-}  // namespace
+using namespace qvcore;
 
 std::string SubcategoryText(uint32_t mask, bool instrument)
 {
     if (instrument)
         return "Instrument";
     std::string names;
-    for (unsigned bit = 0; bit < kMaskNames.size(); ++bit) {
-        if ((mask & (1u << bit)) == 0)
+    for (const NamedSubcategory& subcategory : kSubcategoryNames) {
+        if ((mask & subcategory.bit) == 0)
             continue;
-        if (bit == kInstrumentBit)
+        if (subcategory.bit == SubcategoryBit::Instrument)
             names = "|Instrument";
         else
-            names += std::string("|") + kMaskNames[bit];
+            names += std::string("|") + subcategory.name;
     }
     return "Fx" + names;
 }

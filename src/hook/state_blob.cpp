@@ -1,5 +1,7 @@
 #include "hook/state_blob.h"
 
+#include "qvcore/product_version.h"
+
 using namespace qvcore;
 
 bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutId)
@@ -7,11 +9,8 @@ bool LegacyLayoutIdAccepted(const CoreDescription& description, uint32_t layoutI
     const std::string_view marker = description.legacyStateText();
     if (marker.empty() || marker.front() != 'A')
         return false;
-    const uint32_t v = description.productVersion();
-    const uint32_t major = v < 10000 ? (v / 1000) % 10 : (v / 10000) % 100;
-    const uint32_t minor = v < 10000 ? (v / 100) % 10 : (v / 100) % 100;
-    const uint32_t patch = v < 10000 ? (v / 10) % 10 : v % 100;
-    return major == 9 && minor == 0 && patch < 2 && (layoutId == 9000 || layoutId == 9010);
+    const ProductVersionParts version = SplitProductVersion(description.productVersion());
+    return version.major == 9 && version.minor == 0 && version.patch < 2 && (layoutId == 9000 || layoutId == 9010);
 }
 
 StateHandOver ClassifyStateBlob(const CoreDescription& description, const uint8_t* blob, size_t size)

@@ -57,9 +57,11 @@ TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
     } cases[] = {
         {{Built("demo_effect.dll")},
          {"PASS describe VST3 (11)", "PASS parameters (4 parameters)", "PASS format Stereo (code 1)",
-          "PASS process Mono (code 0)", "PASS state round trip"}},
+          "PASS process Mono (code 0)", "PASS state round trip", "PASS edit controller (separate controller)",
+          "PASS editor (the core's own)", "PASS state of layout version 2 (refused)"}},
         {{Built("demo_synth.dll")},
-         {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip"}},
+         {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip",
+          "PASS state of layout version 2 (refused)"}},
         {{Built("broken_core.dll"), "--config", "fault=none", "--short-name", "Broken"},
          {"PASS open and close", "PASS latency and tail", "PASS state round trip (8 bytes)"}},
     };
@@ -116,6 +118,16 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
          "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset 4",
          "FAIL state round trip"},
         {"negative-latency", "FAIL latency and tail: latency -1 samples is outside 0 .. 10 s", "FAIL latency"},
+        {"no-controller",
+         "FAIL edit controller: 2 parameters but no edit controller, so hosts show none: set SeparateController to 1",
+         "FAIL edit controller"},
+        {"editor-without-controller",
+         "FAIL edit controller: an editor but no edit controller, so hosts cannot open it: set SeparateController to 1, "
+         "or NoEditor to 1 for a core without an editor",
+         "FAIL edit controller"},
+        {"editor-of-no-size",
+         "FAIL describe VST3 (11): an editor of 0 x 0: set DefaultEditorWidth and DefaultEditorHeight, or NoEditor to 1",
+         "FAIL describe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -196,5 +208,60 @@ TEST(CoreCheck, LibrariesThatAreNoCoreFailToLoad)
         const ToolRun run = CheckCore({c.path});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(FailLines(run.out), std::vector<std::string>{c.line}) << run.out;
+    }
+}
+
+TEST(CoreCheck, TheDescriptionIsSummedUpBeforeTheChecks)
+{
+    const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=none"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("core: " + Built("broken_core.dll") + "\n", 0), 0u) << run.out;
+    const size_t firstCheck = run.out.find("PASS ");
+    for (const char* line :
+         {"  plug-in \"Broken Gain\" by \"Quorvel\", product name \"QvBroken\", version \"1.0.0\"",
+          "  kind: effect, side-chain inputs 0, extra outputs 0\n", "  layouts: Stereo, Mono (default: code 1)\n",
+          "  parameters: 2\n", "  edit controller: yes\n",
+          "  editor: none (NoEditor): hosts show their own parameter panel\n", "  state layout: id 0x0, version 0\n"}) {
+        const size_t at = run.out.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << run.out;
+        EXPECT_LT(at, firstCheck) << line << "\n" << run.out;
+    }
+    EXPECT_TRUE(Contains(run.out, "PASS editor (none: hosts show their own parameter panel)")) << run.out;
+}
+
+// A newer state taken passes the module's own handling, so it warns instead of failing.
+TEST(CoreCheck, ACoreThatTakesAStateOfANewerLayoutIsWarnedAbout)
+{
+    const struct {
+        const char* fault;
+        bool warned;
+    } cases[] = {{"none", false}, {"takes-newer-state", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(FailLines(run.out).empty()) << run.out;
+        const std::string warning =
+            "WARN state of layout version 1: taken, though the core's own layout version is 0; refuse a state of a "
+            "newer layout version in LoadRawState (set failed)\n";
+        EXPECT_EQ(Contains(run.out, warning), c.warned) << run.out;
+        EXPECT_EQ(Contains(run.out, "PASS state of layout version 1 (refused)"), !c.warned) << run.out;
+        EXPECT_TRUE(Contains(run.out, c.warned ? "all checks passed, 1 warning\n" : "all checks passed\n")) << run.out;
+    }
+}
+
+// The last line counts the failed checks in words a vendor reads at a glance.
+TEST(CoreCheck, TheLastLineCountsTheFailedChecks)
+{
+    const struct {
+        const char* fault;
+        const char* last;
+    } cases[] = {{"no-controller", "1 check failed\n"}, {"editor-of-no-size", "3 checks failed\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_EQ(last, c.last) << run.out;
     }
 }

@@ -77,18 +77,31 @@ TEST_P(CoreState, RoundTripsIntoANewInstance)
     EXPECT_EQ(again, saved);
 }
 
-TEST_P(CoreState, AcceptsTheHooksWholeBlobAsARawState)
+// The hook hands its blob over whole when the version is not the current one: an older one is the
+// core's to read, a newer one may mean something else and leaves the settings as they were.
+TEST_P(CoreState, TakesTheHooksWholeBlobOfAnOlderLayoutVersionAndRefusesANewerOne)
 {
     CoreDescription description{};
     ASSERT_EQ(core.describe(PluginFormat::Vst3, description), 0);
-    Bytes blob(12);
-    PutUint32(blob, 0, description.stateLayoutId());
-    PutUint32(blob, 4, description.stateLayoutVersion() + 7);  // a version the hook would not hand over as is
-    PutUint32(blob, 8, static_cast<uint32_t>(saved.size()));
-    std::copy(saved.begin(), saved.end(), std::back_inserter(blob));
-    DemoCoreHost restored(GetParam());
-    ASSERT_TRUE(restored.loadRawState(blob));
-    expectValues(restored, [this](size_t index) { return Unusual(parameters[index]); });
+    const uint32_t current = description.stateLayoutVersion();
+    ASSERT_GT(current, 0u);
+    const struct {
+        const char* name;
+        uint32_t version;
+        bool taken;
+    } cases[] = {{"older", current - 1, true}, {"newer", current + 1, false}};
+    for (const auto& c : cases) {
+        Bytes blob(12);
+        PutUint32(blob, 0, description.stateLayoutId());
+        PutUint32(blob, 4, c.version);
+        PutUint32(blob, 8, static_cast<uint32_t>(saved.size()));
+        std::copy(saved.begin(), saved.end(), std::back_inserter(blob));
+        DemoCoreHost restored(GetParam());
+        EXPECT_EQ(restored.loadRawState(blob), c.taken) << c.name;
+        expectValues(restored, [&](size_t index) {
+            return c.taken ? Unusual(parameters[index]) : parameters[index].defaultValue;
+        });
+    }
 }
 
 TEST_P(CoreState, OlderStateWithFewerValuesLeavesTheRestAtTheirDefaults)

@@ -69,6 +69,42 @@ TEST(CommandLine, ReadsRenderOptions)
     EXPECT_EQ(render.ramps[0].points[2].value, 0.5);
 }
 
+TEST(CommandLine, ReadsTheTransportAHostWouldSend)
+{
+    const struct {
+        Args options;
+        double tempo;
+        bool playing;
+        double start;
+    } cases[] = {
+        {{}, 120, true, 0},
+        {{"--tempo", "87.5", "--start", "12.25"}, 87.5, true, 12.25},
+        {{"--stopped"}, 120, false, 0},
+        {{"--stopped", "--playing", "--tempo", "60"}, 60, true, 0},
+    };
+    for (const auto& c : cases) {
+        Args args{"render", "m.vst3", "--out", "o.wav", "--length", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Parsed<CommandLine> command = ParseCommandLine(args);
+        ASSERT_TRUE(command.ok()) << command.error;
+        EXPECT_EQ(command.value->render->tempo, c.tempo);
+        EXPECT_EQ(command.value->render->playing, c.playing);
+        EXPECT_EQ(command.value->render->startSeconds, c.start);
+    }
+}
+
+TEST(CommandLine, StateSaveTakesSettings)
+{
+    const Parsed<CommandLine> command =
+        ParseCommandLine({"state", "save", "m.vst3", "s.bin", "--set", "Gain=-6 dB", "--set", "Mode=plain:2"});
+    ASSERT_TRUE(command.ok()) << command.error;
+    ASSERT_EQ(command.value->stateSettings.size(), 2u);
+    EXPECT_EQ(command.value->stateSettings[0].parameter, "Gain");
+    EXPECT_EQ(command.value->stateSettings[0].value, "-6 dB");
+    EXPECT_EQ(command.value->stateSettings[1].value, "plain:2");
+    EXPECT_FALSE(command.value->render);
+}
+
 TEST(CommandLine, ReadsLayoutsByNameOrMask)
 {
     const struct {
@@ -147,6 +183,11 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"state", "copy", "m.vst3", "f"}, "unknown state action 'copy'"},
         {{"state", "save", "m.vst3"}, "usage: state save"},
         {{"state", "save", "m.vst3", "f", "--out", "o.wav"}, "state save takes no options"},
+        {{"state", "save", "m.vst3", "f", "--set"}, "the option --set needs a value"},
+        {{"state", "save", "m.vst3", "f", "--set", "Gain"}, "written Name=value"},
+        {{"render", "m.vst3", "--out", "o.wav", "--length", "1", "--tempo", "0"}, "invalid value '0' for --tempo"},
+        {{"render", "m.vst3", "--out", "o.wav", "--length", "1", "--tempo"}, "the option --tempo needs a value"},
+        {{"render", "m.vst3", "--out", "o.wav", "--length", "1", "--start", "-1"}, "invalid value '-1' for --start"},
         {{"state", "load", "m.vst3", "f", "--length", "1"}, "rendering needs --out"},
         {{"state", "roundtrip"}, "usage: state roundtrip"},
         {{"editor", "m.vst3", "--seconds", "-1"}, "for --seconds"},

@@ -2,6 +2,8 @@
 // sees from scan, what reaches the core through render and state, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -147,6 +149,48 @@ TEST_F(HostRun, ScanListsTheFactoryClassesBusesAndParameters)
         EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << run.out;
 }
 
+TEST_F(HostRun, ScanWarnsOfAProductWithoutEditController)
+{
+    for (const int32_t controller : {1, 0}) {
+        SCOPED_TRACE(controller);
+        CoreDescription description = EffectDescription();
+        description.setInt32(DescriptionField::SeparateController, controller);
+        core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+        const ToolRun run = RunTool({"scan", module()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Contains(run.err, "warning: no edit controller: hosts show no parameters and no editor"), controller == 0)
+            << run.err;
+    }
+}
+
+// Hosts get a default outside the range clamped to its end; the scan must say the core's is wrong.
+TEST_F(HostRun, ScanWarnsOfADefaultOutsideTheRange)
+{
+    const struct {
+        float defaultValue;
+        const char* warning;  // null: none
+    } cases[] = {
+        {-24.0f, nullptr},
+        {30.0f, "warning: the core's parameter 0 \"Gain\": default 30 is outside -24 .. 24"},
+        {-25.0f, "warning: the core's parameter 0 \"Gain\": default -25 is outside -24 .. 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultValue);
+        ParameterDescription gain{};
+        std::strcpy(gain.name, "Gain");
+        gain.minimum = -24.0f;
+        gain.maximum = 24.0f;
+        gain.defaultValue = c.defaultValue;
+        core.control().setParameters(&gain, 1);
+        const ToolRun run = RunTool({"scan", module()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (c.warning)
+            EXPECT_TRUE(Contains(run.err, c.warning)) << run.err;
+        else
+            EXPECT_FALSE(Contains(run.err, "warning:")) << run.err;
+    }
+}
+
 TEST_F(HostRun, RenderPassesTheInputThroughInBlocksAndWritesTheChosenFormat)
 {
     const AudioData input = StereoRamp(1234);  // not a whole number of blocks
@@ -245,6 +289,66 @@ TEST_F(HostRun, RenderSendsSettingsAndNotesToTheCore)
     EXPECT_EQ(words[1] >> 24, 0x80u);
     EXPECT_EQ((words[1] >> 16) & 0xFF, 0x3Cu);
     EXPECT_EQ(offsets[1], 2646u);
+}
+
+// What a tempo-synced core reads: the transport of the last block, and the values applied, printed.
+TEST_F(HostRun, RenderSendsTheTransportAskedForAndPrintsWhatItApplied)
+{
+    const struct {
+        std::vector<std::string> options;
+        double tempo;
+        int32_t playState;
+        double lastBlockSample;  // 3 blocks of 480 frames at 48 kHz
+        const char* printed;
+    } cases[] = {
+        {{}, 120, kTransportPlaying, 960, "transport: 120 bpm, 4/4, playing from 0 s (sample 0)\n"},
+        {{"--tempo", "90", "--start", "2"}, 90, kTransportPlaying, 96960,
+         "transport: 90 bpm, 4/4, playing from 2 s (sample 96000)\n"},
+        {{"--tempo", "140", "--start", "1", "--stopped"}, 140, kTransportStopped, 48000,
+         "transport: 140 bpm, 4/4, stopped from 1 s (sample 48000)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        core.control().setProcessedChannels(2);
+        std::vector<std::string> args{"render", module(), "--out", file("out.wav"), "--length", "0.03", "--block", "480",
+                                      "--set", "Gain=plain:-12"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(Contains(run.out, c.printed)) << run.out;
+        EXPECT_TRUE(Contains(run.out, "set \"Gain\" (id 0) to 0.25 normalized: ")) << run.out;
+        TestCoreBlock block{};
+        ASSERT_TRUE(core.control().lastBlock(&block));
+        EXPECT_EQ(block.transport.tempo, c.tempo);
+        EXPECT_EQ(block.transport.playState, c.playState);
+        EXPECT_EQ(block.transport.timeSigNumerator, 4);
+        EXPECT_EQ(block.transport.projectTimeSamples, c.lastBlockSample);
+        const double quarters = c.lastBlockSample / 48000 * c.tempo / 60;
+        EXPECT_DOUBLE_EQ(block.transport.projectTimeQuarters, quarters);
+        EXPECT_EQ(block.transport.barStartQuarters, std::floor(quarters / 4) * 4);
+    }
+}
+
+TEST_F(HostRun, StateSaveAppliesItsSettingsFirst)
+{
+    core.control().clearJournal();
+    const ToolRun run = RunTool({"state", "save", module(), file("state.bin"), "--set", "Gain=0.75"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "set \"Gain\" (id 0) to 0.75 normalized: ")) << run.out;
+    const std::vector<TestCoreCall> sets = requests(CoreOpcode::SetParameterValue);
+    ASSERT_FALSE(sets.empty());
+    EXPECT_FLOAT_EQ(sets.back().recordAs<ParameterValueRecord>().value, 12.0f);
+    // The value went to the core before its state was asked for.
+    const std::vector<TestCoreCall> journal = core.journal();
+    const auto isOpcode = [](CoreOpcode opcode) {
+        return [opcode](const TestCoreCall& call) {
+            return call.direction == TestCoreDirection::ToCore && call.opcode == static_cast<int32_t>(opcode);
+        };
+    };
+    const auto set = std::find_if(journal.begin(), journal.end(), isOpcode(CoreOpcode::SetParameterValue));
+    const auto saved = std::find_if(journal.rbegin(), journal.rend(), isOpcode(CoreOpcode::StateTransfer));
+    ASSERT_NE(saved, journal.rend());
+    EXPECT_LT(set - journal.begin(), journal.rend() - saved - 1);
 }
 
 TEST_F(HostRun, StateSavedLoadsIntoTheCoreAndSurvivesARoundTrip)

@@ -147,4 +147,37 @@ TEST_F(ControllerHost, TheFactorysControllerServesTheComponentItIsConnectedTo)
     factory->release();
 }
 
+// Hosts show their own panel of the parameters when the controller offers no view.
+TEST_F(ControllerHost, ACoreWithoutAnEditorGetsNoView)
+{
+    CoreDescription description = InstrumentWithController();
+    description.setInt32(DescriptionField::NoEditor, 1);
+    core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+    PrimedModule module(L"host_no_editor", TestCoreProduct("FixedChannelConfig:stereo"));
+    ASSERT_TRUE(module.loaded()) << module.error();
+    IPluginFactory* factory = module.getPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    {
+        IPtr<IComponent> component = Create<IComponent>(*factory, "Audio Module Class");
+        IPtr<IEditController> controller = Create<IEditController>(*factory, "Component Controller Class");
+        ASSERT_TRUE(component && controller);
+        ASSERT_EQ(component->initialize(&host), kResultOk);
+        ASSERT_EQ(controller->initialize(&host), kResultOk);
+        FUnknownPtr<IConnectionPoint> componentPoint(component);
+        FUnknownPtr<IConnectionPoint> controllerPoint(controller);
+        ASSERT_EQ(componentPoint->connect(controllerPoint), kResultOk);
+        ASSERT_EQ(controllerPoint->connect(componentPoint), kResultOk);
+
+        EXPECT_EQ(controller->getParameterCount(), 131);
+        EXPECT_EQ(controller->createView(ViewType::kEditor), nullptr);
+        EXPECT_EQ(requests(CoreOpcode::EditorRequest), 0u);
+
+        controllerPoint->disconnect(componentPoint);
+        componentPoint->disconnect(controllerPoint);
+        controller->terminate();
+        component->terminate();
+    }
+    factory->release();
+}
+
 }  // namespace

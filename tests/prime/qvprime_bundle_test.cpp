@@ -440,3 +440,67 @@ TEST_F(QvprimeBundle, ACoreWithoutTheEntryIsRefusedBeforeAnythingIsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
+{
+    const auto primeBroken = [&](const wchar_t* fault, std::vector<std::wstring> extra) {
+        std::vector<std::wstring> arguments{L"--module", Bin(L"QvHook.vst3"), L"--bundle", bundle(), L"--core",
+                                            Bin(L"broken_core.dll"), L"--short-name", L"Broken", L"--core-path",
+                                            L"broken_core.dll", L"--config",
+                                            std::wstring(L"FixedChannelConfig:stereo|CoreConfig:fault=") + fault};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return RunQvprime(arguments, folder.path());
+    };
+    const QvprimeRun refused = primeBroken(L"no-controller", {});
+    EXPECT_EQ(refused.exitCode, 1u) << refused.out;
+    EXPECT_NE(refused.err.find("the core fails qvhost check-core; mend it, or give --force"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("FAIL edit controller: 2 parameters but no edit controller"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(bundle()));
+
+    const QvprimeRun forced = primeBroken(L"no-controller", {L"--force"});
+    EXPECT_EQ(forced.exitCode, 0u) << forced.err;
+    EXPECT_NE(forced.out.find("check-core: FAIL edit controller"), std::string::npos) << forced.out;
+    EXPECT_NE(forced.out.find("check-core: the core failed, primed all the same (--force)"), std::string::npos)
+        << forced.out;
+    EXPECT_TRUE(std::filesystem::exists(moduleInfoPath()));
+
+    std::filesystem::remove_all(bundle());
+    const QvprimeRun passed = primeBroken(L"none", {});
+    EXPECT_EQ(passed.exitCode, 0u) << passed.err;
+    EXPECT_NE(passed.out.find("check-core: the core passed"), std::string::npos) << passed.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The demo effect offers Stereo first: a product fixed to mono starts each instance in a format
+// its buses do not have.
+TEST_F(QvprimeBundle, WarnsWhenInstancesStartInAnotherFormatThanTheirBuses)
+{
+    const struct {
+        const wchar_t* config;
+        bool warned;
+    } cases[] = {{L"FixedChannelConfig:stereo", false}, {L"FixedChannelConfig:mono", true}};
+    const std::string warning =
+        "warning: FixedChannelConfig:mono starts every instance in Mono, but its buses start in Stereo, the first "
+        "layout the core offers: until the host sets an arrangement, the core is handed a format the buses do not "
+        "have; give FixedChannelConfig:stereo";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Util::ToUtf8(c.config));
+        std::filesystem::remove_all(bundle());
+        const std::vector<std::wstring> arguments{L"--module",     Bin(L"QvHook.vst3"),     L"--bundle",
+                                                  bundle(),        L"--core",               Bin(L"demo_effect.dll"),
+                                                  L"--short-name", Util::ToUtf16(shortName), L"--config",
+                                                  c.config,        L"--core-path",          L"demo_effect.dll"};
+        const QvprimeRun run = RunQvprime(arguments, folder.path());
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.warned) << run.out;
+    }
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "hook_config/loaded_library.h"
+#include "prime_checks.h"
+#include "prime_options.h"
 #include "qvprime_run.h"
 #include "support/module_primer.h"
 #include "support/scratch_folder.h"
@@ -200,6 +202,8 @@ std::vector<BadInput> BadInputs()
          "error: options --core, --snapshot and --replaces belong to --bundle"},
         {"snapshot without bundle", {L"--short-name", L"A", L"--snapshot"},
          "error: options --core, --snapshot and --replaces belong to --bundle"},
+        {"force without bundle", {L"--short-name", L"A", L"--force"},
+         "error: option --force belongs to --bundle: only there is the core checked"},
         {"snapshot twice",
          {L"--module", HookModule(), L"--bundle", L"OUT", L"--core", L"c.dll", L"--short-name", L"A", L"--snapshot",
           L"--snapshot"},
@@ -236,6 +240,33 @@ TEST(Qvprime, BadInputsAreRefusedWithTheirMessageAndNoOutput)
         EXPECT_NE(run.err.find(input.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(FolderEntries(folder.path()).empty());
+    }
+}
+
+// A product copied from another keeps the other's core path all too easily.
+TEST(Qvprime, ACorePathNamingAnotherFileIsWarnedAbout)
+{
+    const struct {
+        const char* core;
+        const char* corePath;
+        bool warned;
+    } cases[] = {
+        {"build/my_pulse.dll", "C:\\Program Files\\My Company\\My Tremolo\\my_tremolo.dll", true},
+        {"build/my_pulse.dll", "C:\\Program Files\\My Company\\My Pulse\\My_Pulse.DLL", false},
+        {"Z:\\build\\my_pulse.dll", "my_pulse.dll", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corePath);
+        const ParsedArguments parsed = ParsePrimeArguments({"--module", "QvHook.vst3", "--bundle", "P.vst3", "--core",
+                                                            c.core, "--short-name", "P", "--config",
+                                                            "FixedChannelConfig:stereo", "--core-path", c.corePath});
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        const PrimeCheck check = CheckPrimeOptions(*parsed.options);
+        EXPECT_TRUE(check.errors.empty());
+        const std::vector<std::string> expected{
+            "The core path names the file my_tremolo.dll, the core is my_pulse.dll: the installer installs it under "
+            "the other name"};
+        EXPECT_EQ(check.warnings, c.warned ? expected : std::vector<std::string>{});
     }
 }
 

@@ -39,6 +39,13 @@ function(qv_test folder)
   qv_test_area(${folder}_tests ${folder})
 endfunction()
 
+# qv_script_test(<folder> <command>...): an area whose test is a script run on the Linux side.
+function(qv_script_test folder)
+  add_test(NAME ${folder} COMMAND ${ARGN})
+  set_tests_properties(${folder} PROPERTIES TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY QV_TEST_AREAS ${folder})
+endfunction()
+
 function(qv_test_helper_folders)
   set_property(GLOBAL APPEND PROPERTY QV_TEST_HELPER_FOLDERS ${ARGN})
 endfunction()

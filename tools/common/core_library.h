@@ -2,6 +2,7 @@
 // A plug-in core loaded straight from its file, the way the module loads it: its own folder is
 // searched first for the libraries it depends on.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "parsed.h"
@@ -25,5 +26,14 @@ private:
     std::unique_ptr<void, LibraryRelease> library_;
     qvcore::CoreCallbackFn callback_ = nullptr;
 };
+
+// A core already loaded into this process (by a module being scanned): the first library that
+// exports PluginCoreCallback, with the path it was loaded from. It stays loaded as long as its
+// module does.
+struct LoadedCore {
+    qvcore::CoreCallbackFn callback;
+    std::string path;
+};
+std::optional<LoadedCore> FindLoadedCore();
 
 }  // namespace HostTool

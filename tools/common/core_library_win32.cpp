@@ -1,6 +1,9 @@
 #include "core_library.h"
 
 #include <windows.h>
+#include <psapi.h>
+
+#include <vector>
 
 #include "util/utf.h"
 
@@ -35,6 +38,27 @@ Parsed<std::unique_ptr<CoreLibrary>> CoreLibrary::Load(const std::string& path)
     if (!loaded->callback_)
         return Result::Failure("'" + path + "' does not export PluginCoreCallback");
     return Result::Success(std::move(loaded));
+}
+
+std::optional<LoadedCore> FindLoadedCore()
+{
+    std::vector<HMODULE> modules(256);
+    DWORD bytes = 0;
+    while (EnumProcessModules(GetCurrentProcess(), modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)),
+                              &bytes) &&
+           bytes > modules.size() * sizeof(HMODULE))
+        modules.resize(bytes / sizeof(HMODULE));
+    modules.resize(bytes / sizeof(HMODULE));
+    for (HMODULE module : modules) {
+        const auto callback = reinterpret_cast<CoreCallbackFn>(
+            reinterpret_cast<void*>(GetProcAddress(module, "PluginCoreCallback")));
+        if (!callback)
+            continue;
+        wchar_t path[MAX_PATH * 4];
+        const DWORD length = GetModuleFileNameW(module, path, MAX_PATH * 4);
+        return LoadedCore{callback, length > 0 && length < MAX_PATH * 4 ? Util::ToUtf8(path) : std::string()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace HostTool

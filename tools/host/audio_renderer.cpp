@@ -1,6 +1,7 @@
 #include "audio_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "audio_buses.h"
@@ -17,7 +18,7 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr double kTempo = 120;
+constexpr int32 kBeatsPerBar = 4;
 
 // Fills the main input bus from the input file: equal layouts copy, a mono file feeds every
 // channel, a stereo file feeding a mono bus is mixed down.
@@ -135,18 +136,23 @@ private:
     bool processing_ = false;
 };
 
-Vst::ProcessContext ContextAt(int64_t sample, double sampleRate)
+// The transport at rendered sample `rendered`: a stopped transport stays at its start.
+Vst::ProcessContext ContextAt(const RenderRequest& request, int64_t rendered)
 {
     Vst::ProcessContext context{};
-    context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid |
-                    Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid |
+    context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
+                    Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kBarPositionValid |
                     Vst::ProcessContext::kContTimeValid;
-    context.sampleRate = sampleRate;
+    if (request.playing)
+        context.state |= Vst::ProcessContext::kPlaying;
+    const int64_t sample = request.startSample + (request.playing ? rendered : 0);
+    context.sampleRate = request.sampleRate;
     context.projectTimeSamples = sample;
-    context.continousTimeSamples = sample;
-    context.projectTimeMusic = sample / sampleRate * kTempo / 60.0;
-    context.tempo = kTempo;
-    context.timeSigNumerator = 4;
+    context.continousTimeSamples = rendered;
+    context.projectTimeMusic = static_cast<double>(sample) / request.sampleRate * request.tempo / 60.0;
+    context.barPositionMusic = std::floor(context.projectTimeMusic / kBeatsPerBar) * kBeatsPerBar;
+    context.tempo = request.tempo;
+    context.timeSigNumerator = kBeatsPerBar;
     context.timeSigDenominator = 4;
     return context;
 }
@@ -231,7 +237,7 @@ Parsed<RenderedAudio> RenderAudio(const PluginInstance& plugin, const RenderRequ
         if (request.events)
             router.route(request.events->takeBlock(start, length), start, *inputEvents, *inputChanges);
 
-        Vst::ProcessContext context = ContextAt(start, request.sampleRate);
+        Vst::ProcessContext context = ContextAt(request, start);
         Vst::ProcessData data{};
         data.processMode = Vst::kOffline;
         data.symbolicSampleSize = Vst::kSample32;

@@ -37,6 +37,9 @@ struct RenderRequest {
     // Main arrangements asked for by the user; the plug-in must accept them.
     std::optional<uint64_t> inLayout;
     std::optional<uint64_t> outLayout;
+    double tempo = 120;  // the host transport, 4/4
+    bool playing = true;
+    int64_t startSample = 0;  // project time of the first sample
     std::function<void(int percent)> progress;  // at every tenth of the way
     std::function<void(const std::string&)> warn;
 };

@@ -10,6 +10,7 @@
 #include "core_library.h"
 #include "core_session.h"
 #include "description_check.h"
+#include "description_summary.h"
 #include "guarded_channels.h"
 #include "hook/process_record_builder.h"
 #include "parameter_check.h"
@@ -46,6 +47,12 @@ public:
         out_ << "FAIL " << check << ": " << reason << "\n";
         ++failures_;
     }
+    // What the module lets through but a host then gets wrong; does not fail the run.
+    void warn(const std::string& check, const std::string& reason)
+    {
+        out_ << "WARN " << check << ": " << reason << "\n";
+        ++warnings_;
+    }
     // PASS when there are no problems, else one FAIL line with all of them.
     void verdict(const std::string& check, const std::vector<std::string>& problems, const std::string& note = "")
     {
@@ -59,10 +66,12 @@ public:
         fail(check, joined);
     }
     int failures() const { return failures_; }
+    int warnings() const { return warnings_; }
 
 private:
     std::ostream& out_;
     int failures_ = 0;
+    int warnings_ = 0;
 };
 
 // A plain value a share of the way up a parameter's range, on a whole step where it has steps.
@@ -162,6 +171,13 @@ std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& ins
     }
     report.verdict(check, problems, std::to_string(count.count) + " parameters");
     return problems.empty() ? parameters : std::vector<ParameterDescription>{};
+}
+
+void CheckController(const CoreDescription& product, int32_t parameterCount, Report& report)
+{
+    const std::string note = product.hasSeparateController() ? "separate controller" : "none: no parameters, no editor";
+    report.verdict("edit controller", ControllerProblems(product, parameterCount), note);
+    report.pass("editor", product.hasEditor() ? "the core's own" : "none: hosts show their own parameter panel");
 }
 
 void CheckSizes(const CoreInstanceSession& instance, Report& report)
@@ -302,6 +318,30 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "bytes differ from offset " + std::to_string(mismatch.first - a.begin());
 }
 
+// A state saved by a later release of the core, whose payload this one cannot know: the module
+// hands it over whole, and taking it means playing with settings it may misread.
+void CheckNewerLayout(const CoreConnection& core, const CoreDescription& product, const std::vector<uint8_t>& payload,
+                      Report& report)
+{
+    const uint32_t newer = product.stateLayoutVersion() + 1;
+    const std::string check = "state of layout version " + std::to_string(newer);
+    const StateBlobHeader header{product.stateLayoutId(), newer, static_cast<uint32_t>(payload.size())};
+    std::vector<uint8_t> blob(kStateBlobHeaderSize + payload.size());
+    std::memcpy(blob.data(), &header, sizeof header);
+    std::copy(payload.begin(), payload.end(), blob.begin() + kStateBlobHeaderSize);
+    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    RawStateRecord raw{};
+    raw.size = static_cast<int32_t>(blob.size());
+    raw.bytes = blob.data();
+    instance.call(CoreOpcode::LoadRawState, 1, &raw);
+    if (raw.failed)
+        report.pass(check, "refused");
+    else
+        report.warn(check, "taken, though the core's own layout version is " +
+                               std::to_string(product.stateLayoutVersion()) +
+                               "; refuse a state of a newer layout version in LoadRawState (set failed)");
+}
+
 void CheckState(const CoreConnection& core, const CoreDescription& product,
                 const std::vector<ParameterDescription>& parameters, Report& report)
 {
@@ -335,6 +375,28 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
         report.fail(check, "the restored instance saves other bytes: " + FirstDifference(first.payload, second.payload));
     else
         report.pass(check, std::to_string(first.payload.size()) + " bytes");
+    CheckNewerLayout(core, product, first.payload, report);
+}
+
+// The core's own count; a refused count is none, as the module takes it.
+int32_t ParameterCount(const CoreInstanceSession& instance)
+{
+    ParameterCountRecord count{};
+    return instance.call(CoreOpcode::GetParameterCount, 1, &count) == 0 ? count.count : 0;
+}
+
+// What the product description says, before any check judges it.
+void PrintSummary(const CoreConnection& core, std::ostream& out)
+{
+    out << "core: " << core.corePath << "\n";
+    CoreDescription product;
+    if (core.describe(PluginFormat::Vst3, product) != 0) {
+        out << "  no description of the product\n";
+        return;
+    }
+    const CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    for (const std::string& line : DescriptionSummary(product, ParameterCount(instance)))
+        out << "  " << line << "\n";
 }
 
 }  // namespace
@@ -347,8 +409,9 @@ int RunCheckCore(const CommandLine& command, Console console)
         report.fail("load", library.error);
         return 1;
     }
-    report.pass("load");
     const CoreConnection core{(*library.value)->callback(), command.modulePath, command.coreConfig, command.shortName};
+    PrintSummary(core, console.out);
+    report.pass("load");
     CoreDescription product;
     if (CheckDescriptions(core, report, product)) {
         CheckOpening(core, product, report);
@@ -356,14 +419,20 @@ int RunCheckCore(const CommandLine& command, Console console)
         {
             CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
             parameters = CheckParameters(instance, report);
+            CheckController(product, ParameterCount(instance), report);
             CheckSizes(instance, report);
         }
         for (const OfferedLayout& layout : OfferedLayouts(product))
             CheckProcessing(core, product, parameters, layout, report);
         CheckState(core, product, parameters, report);
     }
-    console.out << (report.failures() == 0 ? "all checks passed" : std::to_string(report.failures()) + " checks failed")
-                << "\n";
+    if (report.failures() == 0)
+        console.out << "all checks passed";
+    else
+        console.out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
+    if (report.warnings() > 0)
+        console.out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
+    console.out << "\n";
     return report.failures() == 0 ? 0 : 1;
 }
 

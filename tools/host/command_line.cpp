@@ -11,7 +11,7 @@ const char kUsage[] =
     "usage:\n"
     "  qvhost scan <module>\n"
     "  qvhost render <module> --out out.wav [--in in.wav] [render options]\n"
-    "  qvhost state save <module> <file>\n"
+    "  qvhost state save <module> <file> [--set Name=value ...]\n"
     "  qvhost state load <module> <file> [--out out.wav render options]\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
@@ -24,10 +24,14 @@ const char kUsage[] =
     "  --rate R               sample rate without input (default 48000)\n"
     "  --format F             pcm16, pcm24, pcm32 or float32 (default: the input's, else float32)\n"
     "  --length S             seconds to render (default: the input's length)\n"
-    "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in\n"
+    "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in;\n"
+    "                         plain:V is the plain value V in the parameter's own range\n"
     "  --automate Name:t0=v0,t1=v1   linear ramp of the normalized value (times in seconds)\n"
     "  --notes notes.txt      lines of \"start duration key velocity\"\n"
     "  --midi file.mid        standard MIDI file (format 0 or 1)\n"
+    "  --tempo BPM            host tempo (default 120), 4/4\n"
+    "  --playing, --stopped   host transport state (default playing)\n"
+    "  --start S              project time of the first sample in seconds (default 0)\n"
     "  --in-layout L          main input arrangement: a name or a speaker mask (default: the input's channels)\n"
     "  --out-layout L         main output arrangement (default: the input arrangement)\n"
     "                         names: mono, stereo, lrc, lrs, lrcs, quad, 5.0, 5.1, 7.0, 7.0sdds, 7.1, 7.1sdds,\n"
@@ -70,6 +74,10 @@ private:
 // Reads one render option; returns an error text, or "" when it was read.
 std::string ReadRenderOption(const std::string& option, OptionReader& reader, RenderOptions& render)
 {
+    if (option == "--playing" || option == "--stopped") {
+        render.playing = option == "--playing";
+        return "";
+    }
     std::string value;
     if (!reader.value(value))
         return "the option " + option + " needs a value";
@@ -105,6 +113,16 @@ std::string ReadRenderOption(const std::string& option, OptionReader& reader, Re
         if (!length || *length <= 0 || *length > 24 * 3600)
             return invalid("a length in seconds above 0 (at most a day)");
         render.lengthSeconds = length;
+    } else if (option == "--tempo") {
+        const std::optional<double> tempo = ParseNumber(value);
+        if (!tempo || *tempo < 1 || *tempo > 999)
+            return invalid("a tempo of 1..999 beats per minute");
+        render.tempo = *tempo;
+    } else if (option == "--start") {
+        const std::optional<double> start = ParseNumber(value);
+        if (!start || *start < 0 || *start > 24 * 3600)
+            return invalid("a project time in seconds of 0 or more (at most a day)");
+        render.startSeconds = *start;
     } else if (option == "--in-layout" || option == "--out-layout") {
         const std::optional<uint64_t> layout = ParseSpeakerLayout(value);
         if (!layout)
@@ -261,9 +279,17 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
         command.modulePath = args[2];
         command.stateFile = args[3];
         if (action == "save") {
-            if (args.size() != 4)
-                return Result::Failure("state save takes no options");
             command.kind = CommandKind::StateSave;
+            for (size_t i = 4; i < args.size(); i += 2) {
+                if (args[i] != "--set")
+                    return Result::Failure("state save takes no options but --set Name=value");
+                if (i + 1 >= args.size())
+                    return Result::Failure("the option --set needs a value");
+                const Parsed<ParameterSetting> setting = ParseSetting(args[i + 1]);
+                if (!setting.ok())
+                    return Result::Failure(setting.error);
+                command.stateSettings.push_back(*setting.value);
+            }
             return Result::Success(command);
         }
         command.kind = CommandKind::StateLoad;

@@ -44,12 +44,17 @@ struct RenderOptions {
     // Main input and output speaker masks to ask for; none: the input file's channel count.
     std::optional<uint64_t> inLayout;
     std::optional<uint64_t> outLayout;
+    // The host transport the plug-in sees: 4/4 from startSeconds of project time.
+    double tempo = 120;
+    bool playing = true;  // stopped: the position stays at the start
+    double startSeconds = 0;
 };
 
 struct CommandLine {
     CommandKind kind = CommandKind::Help;
     std::string modulePath;  // the core's file for check-core
     std::string stateFile;  // state subcommands
+    std::vector<ParameterSetting> stateSettings;  // state save: applied before saving
     std::optional<RenderOptions> render;  // render, and state load when --out is given
     std::optional<std::string> screenshotPath;
     std::optional<double> editorSeconds;  // none: until the window is closed

@@ -28,5 +28,7 @@ int RunCheckCore(const CommandLine& command, Console console);
 class PluginInstance;
 // Renders through an instance that is already set up (render, state load).
 int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Console console);
+// Sends the settings to an instance that is already set up (state save --set).
+int ApplySettings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings, Console console);
 
 }  // namespace HostTool

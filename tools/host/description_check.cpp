@@ -83,9 +83,14 @@ void CheckLayouts(const CoreDescription& description, std::vector<std::string>& 
 
 void CheckEditorSize(const CoreDescription& description, std::vector<std::string>& problems)
 {
+    if (!description.hasEditor())
+        return;
     const int32_t width = description.defaultEditorWidth();
     const int32_t height = description.defaultEditorHeight();
-    if (width < 0 || height < 0 || width > kLargestEditorSide || height > kLargestEditorSide)
+    if (width == 0 || height == 0)
+        problems.push_back("an editor of " + std::to_string(width) + " x " + std::to_string(height) +
+                           ": set DefaultEditorWidth and DefaultEditorHeight, or NoEditor to 1 for a core without one");
+    else if (width < 0 || height < 0 || width > kLargestEditorSide || height > kLargestEditorSide)
         problems.push_back("default editor size " + std::to_string(width) + " x " + std::to_string(height) +
                            " is outside 0 .. " + std::to_string(kLargestEditorSide));
 }
@@ -108,6 +113,20 @@ std::vector<std::string> DescriptionProblems(const CoreDescription& description)
     CheckKind(description, problems);
     CheckLayouts(description, problems);
     CheckEditorSize(description, problems);
+    return problems;
+}
+
+std::vector<std::string> ControllerProblems(const CoreDescription& description, int32_t parameterCount)
+{
+    std::vector<std::string> problems;
+    if (description.hasSeparateController())
+        return problems;
+    if (parameterCount > 0)
+        problems.push_back(std::to_string(parameterCount) +
+                           " parameters but no edit controller, so hosts show none: set SeparateController to 1");
+    if (description.hasEditor())
+        problems.push_back("an editor but no edit controller, so hosts cannot open it: set SeparateController to 1, "
+                           "or NoEditor to 1 for a core without an editor");
     return problems;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // What a core's description must be for the module to build a product from it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,9 @@ std::vector<qvcore::OfferedLayout> OfferedLayouts(const qvcore::CoreDescription&
 
 // Every fault found, each a short sentence; empty when the description is well formed.
 std::vector<std::string> DescriptionProblems(const qvcore::CoreDescription& description);
+
+// What hosts could not reach without an edit controller: the parameters and the editor, each
+// with the field to set; empty when nothing is missing.
+std::vector<std::string> ControllerProblems(const qvcore::CoreDescription& description, int32_t parameterCount);
 
 }  // namespace HostTool

@@ -64,6 +64,14 @@ Parsed<ParameterEntry> ParameterCatalog::find(const std::string& titleOrId) cons
 Parsed<double> ParameterCatalog::normalizedValue(const ParameterEntry& parameter, const std::string& text) const
 {
     using Result = Parsed<double>;
+    constexpr std::string_view kPlain = "plain:";
+    if (text.rfind(kPlain, 0) == 0) {
+        const std::optional<double> plain = ParseNumber(Trim(std::string_view(text).substr(kPlain.size())));
+        const double normalized = plain ? controller_->plainParamToNormalized(parameter.id, *plain) : -1;
+        if (normalized < 0 || normalized > 1)
+            return Result::Failure("'" + text + "' is not a plain value within the range of '" + parameter.title + "'");
+        return Result::Success(normalized);
+    }
     if (const std::optional<double> number = ParseNumber(text); number && *number >= 0 && *number <= 1)
         return Result::Success(*number);
     std::wstring wide = Util::ToUtf16(text);

@@ -41,11 +41,13 @@ Parsed<std::optional<EventSchedule>> LoadEvents(const RenderOptions& options, do
     return Result::Success(EventSchedule::FromMidi(*messages.value, sampleRate));
 }
 
-// Resolves --set and --automate against the plug-in's parameters; returns an error text or "".
-std::string ResolveParameters(const PluginInstance& plugin, const RenderOptions& options, RenderRequest& request)
+// Resolves the settings against the plug-in's parameters and says what each became; returns an
+// error text or "".
+std::string ResolveSettings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings,
+                            RenderRequest& request, std::ostream& out)
 {
     const ParameterCatalog catalog(plugin.controller());
-    for (const ParameterSetting& setting : options.settings) {
+    for (const ParameterSetting& setting : settings) {
         const Parsed<ParameterEntry> parameter = catalog.find(setting.parameter);
         if (!parameter.ok())
             return parameter.error;
@@ -55,7 +57,17 @@ std::string ResolveParameters(const PluginInstance& plugin, const RenderOptions&
         request.settings.push_back({parameter.value->id, *value.value});
         // The controller shows what the processor is given.
         plugin.controller()->setParamNormalized(parameter.value->id, *value.value);
+        const std::string units = parameter.value->units.empty() ? "" : " " + parameter.value->units;
+        out << "set \"" << parameter.value->title << "\" (id " << parameter.value->id << ") to " << *value.value
+            << " normalized: \"" << catalog.valueText(*parameter.value, *value.value) << "\"" << units << "\n";
     }
+    return "";
+}
+
+// Resolves --automate against the plug-in's parameters; returns an error text or "".
+std::string ResolveRamps(const PluginInstance& plugin, const RenderOptions& options, RenderRequest& request)
+{
+    const ParameterCatalog catalog(plugin.controller());
     for (const ParameterRamp& ramp : options.ramps) {
         const Parsed<ParameterEntry> parameter = catalog.find(ramp.parameter);
         if (!parameter.ok())
@@ -118,7 +130,14 @@ int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Co
     if (request.frames <= 0)
         return Fail(console, "nothing to render: the input is empty (give --length)");
 
-    const std::string parameterError = ResolveParameters(plugin, options, request);
+    request.tempo = options.tempo;
+    request.playing = options.playing;
+    request.startSample = std::llround(options.startSeconds * request.sampleRate);
+    console.out << "transport: " << request.tempo << " bpm, 4/4, " << (request.playing ? "playing" : "stopped")
+                << " from " << options.startSeconds << " s (sample " << request.startSample << ")\n";
+    std::string parameterError = ResolveSettings(plugin, options.settings, request, console.out);
+    if (parameterError.empty())
+        parameterError = ResolveRamps(plugin, options, request);
     if (!parameterError.empty())
         return Fail(console, parameterError);
     if (seconds > kProgressAboveSeconds)
@@ -138,6 +157,20 @@ int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Co
                 << rendered.value->main.channels.size() << " channels, latency " << rendered.value->latency
                 << " samples: " << *options.outputPath << "\n";
     return 0;
+}
+
+int ApplySettings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings, Console console)
+{
+    if (settings.empty())
+        return 0;
+    RenderRequest request;
+    request.frames = request.blockSize;
+    request.warn = [&](const std::string& text) { console.err << "warning: " << text << "\n"; };
+    if (const std::string error = ResolveSettings(plugin, settings, request, console.out); !error.empty())
+        return Fail(console, error);
+    // The processor takes parameter changes with a block: one block of silence carries them.
+    const Parsed<RenderedAudio> rendered = RenderAudio(plugin, request);
+    return rendered.ok() ? 0 : Fail(console, rendered.error);
 }
 
 int RunRender(const CommandLine& command, Console console)

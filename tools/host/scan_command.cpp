@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "core_parameter_faults.h"
 #include "module_info_check.h"
 #include "parameter_catalog.h"
 #include "plugin_instance.h"
@@ -133,9 +134,16 @@ int RunScan(const CommandLine& command, Console console)
     const PluginInstance& instance = **plugin.value;
     console.out << "audio component: \"" << instance.name() << "\"\n";
     console.out << "edit controller: " << (instance.controller() ? "yes" : "none") << "\n";
+    if (!instance.controller())
+        console.err << "warning: no edit controller: hosts show no parameters and no editor (the core's description "
+                       "makes one with SeparateController)\n";
     PrintBuses(instance.component(), instance.processor(), console.out);
     PrintTiming(instance, console.out);
     PrintParameters(ParameterCatalog(instance.controller()), console.out);
+    // The listing shows what the module made of each description; a host cannot tell a repaired one.
+    for (const std::string& fault : LoadedCoreParameterFaults())
+        console.err << "warning: the core's " << fault
+                    << " (listed above as hosts get it; qvhost check-core on the core names the field)\n";
     if (!moduleInfoAgrees) {
         console.err << "error: the bundle's module info disagrees with the module\n";
         return 1;

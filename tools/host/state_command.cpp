@@ -19,6 +19,8 @@ int RunStateSave(const CommandLine& command, Console console)
     const Parsed<LoadedPlugin> plugin = LoadPlugin(command.modulePath);
     if (!plugin.ok())
         return Fail(console, plugin.error);
+    if (const int failed = ApplySettings(*plugin.value->instance, command.stateSettings, console); failed != 0)
+        return failed;
     const Parsed<std::vector<uint8_t>> state = plugin.value->instance->saveState();
     if (!state.ok())
         return Fail(console, state.error);

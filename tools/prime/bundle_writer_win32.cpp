@@ -5,15 +5,20 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "bundle_description.h"
 #include "bundle_layout.h"
+#include "commands.h"
 #include "core_library.h"
+#include "core_session.h"
 #include "file_bytes.h"
 #include "hook/core_path_rules.h"
+#include "hook/hook_config.h"
 #include "module_info_json.h"
 #include "module_info_texts.h"
 #include "private_folder.h"
+#include "start_format_check.h"
 #include "util/utf.h"
 
 using namespace HostTool;
@@ -37,6 +42,51 @@ std::string CheckCoreFile(const std::string& core)
 {
     Parsed<std::unique_ptr<CoreLibrary>> loaded = CoreLibrary::Load(core);
     return loaded.ok() ? std::string() : loaded.error;
+}
+
+void WarnOfStartFormat(const PrimeOptions& options, BundleResult& result)
+{
+    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(options.bundle->core);
+    if (!library.ok())
+        return;
+    const std::string config = options.config.value_or(std::string());
+    const CoreConnection core{(*library.value)->callback(), options.bundle->core,
+                              ExtractCoreConfig(config).value.value_or(std::string()), options.shortName};
+    qvcore::CoreDescription description;
+    if (core.describe(qvcore::PluginFormat::Vst3, description) != 0)
+        return;
+    if (const std::optional<std::string> warning = StartFormatMismatch(config, description))
+        result.lines.push_back("warning: " + *warning);
+}
+
+// A core that fails check-core would reach hosts with the fault a vendor could have been told of;
+// --force lets it through, the failures still listed.
+std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
+{
+    const BundleOptions& bundle = *options.bundle;
+    const std::optional<std::string> coreConfig = ExtractCoreConfig(options.config.value_or(std::string())).value;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int failed = RunHost(
+        {"check-core", bundle.core, "--config", coreConfig.value_or(std::string()), "--short-name", options.shortName},
+        {out, err});
+    std::istringstream report(out.str());
+    for (std::string line; std::getline(report, line);)
+        if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)
+            result.lines.push_back("check-core: " + line);
+    WarnOfStartFormat(options, result);
+    if (failed == 0) {
+        result.lines.push_back("check-core: the core passed");
+        return {};
+    }
+    if (bundle.force) {
+        result.lines.push_back("check-core: the core failed, primed all the same (--force)");
+        return {};
+    }
+    std::string reasons;
+    for (const std::string& line : result.lines)
+        reasons += "\n  " + line;
+    return "the core fails qvhost check-core; mend it, or give --force to prime it all the same:" + reasons;
 }
 
 struct FileIdentity {
@@ -145,6 +195,9 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
         return Failure(error);
     if (std::string error = CheckCoreFile(bundle.core); !error.empty())
         return Failure(error);
+    BundleResult result;
+    if (std::string error = CheckCoreContract(options, result); !error.empty())
+        return Failure(error);
     Parsed<std::unique_ptr<PrivateFolder>> folder = PrivateFolder::Create();
     if (!folder.ok())
         return Failure(folder.error);
@@ -157,7 +210,6 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
     if (std::string error = WriteDescribedBundle(options, resources, layout, *description.value); !error.empty())
         return Failure(error);
 
-    BundleResult result;
     result.lines.push_back("module info from the core " + bundle.core);
     result.lines.push_back("module: " + layout.modulePath);
     result.lines.push_back("module info: " + layout.moduleInfoPath);

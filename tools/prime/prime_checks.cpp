@@ -48,6 +48,16 @@ bool IsClassId(const std::string& text)
            std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+// The last part of a Windows or Unix path, in lower case: Windows file names ignore case.
+std::string FileNameOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return name;
+}
+
 }  // namespace
 
 PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
@@ -65,6 +75,12 @@ PrimeCheck CheckPrimeOptions(const PrimeOptions& options)
         else if (options.corePath->size() >= kCorePathFieldSize)
             check.errors.push_back("Core path length limit exceeded: the core path must be shorter than 2048 bytes");
     }
+    // The installer puts the core where the path says: under another product's file name it
+    // would take that product's place.
+    if (options.bundle && options.corePath && !options.corePath->empty() &&
+        FileNameOf(*options.corePath) != FileNameOf(options.bundle->core))
+        check.warnings.push_back("The core path names the file " + FileNameOf(*options.corePath) + ", the core is " +
+                                 FileNameOf(options.bundle->core) + ": the installer installs it under the other name");
     // The factory's fields hold no more; the module would cut the text.
     if (options.url.size() >= Steinberg::PFactoryInfo::kURLSize)
         check.errors.push_back("The vendor URL must be shorter than 256 bytes");

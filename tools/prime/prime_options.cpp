@@ -9,7 +9,9 @@ const char* const kPrimeUsage =
     "[--config <hook configuration text>] [--core-path <path or bare file name>] "
     "[--url <vendor web site>] [--email <support e-mail address>]\n"
     "   or: qvprime --module <QvHook.vst3> --bundle <Product.vst3 folder> --core <core file> --short-name <name> "
-    "[--config ...] [--core-path ...] [--url ...] [--email ...] [--snapshot] [--replaces <class id>,<class id>...]";
+    "[--config ...] [--core-path ...] [--url ...] [--email ...] [--snapshot] [--replaces <class id>,<class id>...] "
+    "[--force]\n"
+    "   --bundle checks the core as qvhost check-core does and refuses one that fails, unless --force";
 
 namespace {
 
@@ -68,12 +70,14 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
         return {std::nullopt, {}, true};
     std::map<std::string, std::string> values;
     bool snapshot = false;
+    bool force = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name == "--snapshot") {
-            if (snapshot)
-                return Failure("option --snapshot given twice");
-            snapshot = true;
+        if (name == "--snapshot" || name == "--force") {
+            bool& flag = name == "--snapshot" ? snapshot : force;
+            if (flag)
+                return Failure("option " + name + " given twice");
+            flag = true;
             continue;
         }
         if (!TakesValue(name))
@@ -105,6 +109,8 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
         return Failure("missing option --core: --bundle loads the module with its core");
     if (!bundle && (core || replaces || snapshot))
         return Failure("options --core, --snapshot and --replaces belong to --bundle");
+    if (!bundle && force)
+        return Failure("option --force belongs to --bundle: only there is the core checked");
     if (!shortName)
         return Failure("missing option --short-name");
     options.module = *module;
@@ -112,6 +118,7 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
     options.shortName = *shortName;
     if (bundle)
         options.bundle =
-            BundleOptions{*bundle, *core, snapshot, replaces ? SplitAtCommas(*replaces) : std::vector<std::string>{}};
+            BundleOptions{*bundle, *core, snapshot, force,
+                          replaces ? SplitAtCommas(*replaces) : std::vector<std::string>{}};
     return {std::move(options), {}};
 }

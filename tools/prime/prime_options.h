@@ -9,6 +9,7 @@ struct BundleOptions {
     std::string folder;                 // --bundle: <Name>.vst3, the bundle folder
     std::string core;                   // --core: the core file the module is loaded with
     bool snapshot = false;              // --snapshot: a picture of the editor in the bundle
+    bool force = false;                 // --force: a core that fails check-core is primed all the same
     std::vector<std::string> replaces;  // --replaces: class identifiers the component replaces
 };
 

@@ -105,7 +105,8 @@ try {
         return nullptr;
     }
     const IPtr<VST3Plugin> plugin = component();
-    if (!plugin) {
+    // A core without an editor gets none: the host then shows its own panel of the parameters.
+    if (!plugin || !plugin->coreDescription().hasEditor()) {
         return nullptr;
     }
     // The creation reference goes to the host.

@@ -1,0 +1,27 @@
+# cmake --install: what a vendor builds and ships a core with, outside this tree.
+#   include/qvcore                        the contract and the kit
+#   lib/cmake/qvcore                      qvcoreConfig.cmake (target qvcore::qvcore), the mingw toolchain
+#   bin                                   QvHook.vst3, qvprime.exe, qvhost.exe
+#   share/qvcore/scripts, tools/package   the installer maker (scripts/package.sh)
+#   share/qvcore/templates/core           a small effect core to start from
+#   share/qvcore/docs                     the guide
+include(CMakePackageConfigHelpers)
+set(QVCORE_PACKAGE_DIR lib/cmake/qvcore)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qvcore DESTINATION include)
+install(TARGETS qvcore EXPORT qvcoreTargets)
+install(EXPORT qvcoreTargets NAMESPACE qvcore:: DESTINATION ${QVCORE_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/qvcoreConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfig.cmake INSTALL_DESTINATION ${QVCORE_PACKAGE_DIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfig.cmake ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake
+  DESTINATION ${QVCORE_PACKAGE_DIR})
+
+install(TARGETS QvHook qvprime qvhost RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/package.sh ${PROJECT_SOURCE_DIR}/scripts/install-deps.sh
+  ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh
+  DESTINATION share/qvcore/scripts)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/package/installer_script.py ${PROJECT_SOURCE_DIR}/tools/package/module_resources.py
+  ${PROJECT_SOURCE_DIR}/tools/package/windows_names.py
+  DESTINATION share/qvcore/tools/package)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/core DESTINATION share/qvcore/templates USE_SOURCE_PERMISSIONS)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-core.md DESTINATION share/qvcore/docs)
