@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "core_check.h"
+
 namespace HostTool {
 
 int RunHost(const std::vector<std::string>& args, Console console)
@@ -26,7 +28,7 @@ int RunHost(const std::vector<std::string>& args, Console console)
     case CommandKind::Editor:
         return RunEditor(*command.value, console);
     case CommandKind::CheckCore:
-        return RunCheckCore(*command.value, console);
+        return CheckCore(command.value->modulePath, command.value->coreConfig, command.value->shortName, console.out);
     }
     return 2;
 }

@@ -1,12 +1,10 @@
-// qvhost check-core: the core's side of the contract, checked by calling the core as the module
-// does, one PASS or FAIL line per check.
+#include "core_check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ostream>
 #include <vector>
 
-#include "commands.h"
 #include "core_library.h"
 #include "core_session.h"
 #include "description_check.h"
@@ -401,16 +399,17 @@ void PrintSummary(const CoreConnection& core, std::ostream& out)
 
 }  // namespace
 
-int RunCheckCore(const CommandLine& command, Console console)
+int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
+              std::ostream& out)
 {
-    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(command.modulePath);
-    Report report(console.out);
+    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(corePath);
+    Report report(out);
     if (!library.ok()) {
         report.fail("load", library.error);
         return 1;
     }
-    const CoreConnection core{(*library.value)->callback(), command.modulePath, command.coreConfig, command.shortName};
-    PrintSummary(core, console.out);
+    const CoreConnection core{(*library.value)->callback(), corePath, coreConfig, shortName};
+    PrintSummary(core, out);
     report.pass("load");
     CoreDescription product;
     if (CheckDescriptions(core, report, product)) {
@@ -427,12 +426,12 @@ int RunCheckCore(const CommandLine& command, Console console)
         CheckState(core, product, parameters, report);
     }
     if (report.failures() == 0)
-        console.out << "all checks passed";
+        out << "all checks passed";
     else
-        console.out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
+        out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
     if (report.warnings() > 0)
-        console.out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
-    console.out << "\n";
+        out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
+    out << "\n";
     return report.failures() == 0 ? 0 : 1;
 }
 
