@@ -63,7 +63,7 @@ while IFS= read -r line; do
     vendor_name=${BASH_REMATCH[1]} product_name=${BASH_REMATCH[2]}
   fi
 done <"$build/check-core.txt"
-first_9_bytes() { LC_ALL=C; printf '%s' "${1:0:9}"; }
+first_9_bytes() { local LC_ALL=C; printf '%s' "${1:0:9}"; }
 if [ "$class_code" = "$template_class_code" ] &&
   [ "$(first_9_bytes "$identifier_name")" = "$(first_9_bytes "$template_identifier_name")" ]; then
   clash="the product keeps the template's class identifiers (ClassCode $class_code and IdentifierName \"$identifier_name\" in src/description.cpp), so a host takes it for every other product made from the template and shows only one of them: give ClassCode and IdentifierName values of your own, build the core again and run this again"
