@@ -31,16 +31,19 @@ void LoadHostSystemLibraries()
         LoadLibraryW(library);
 }
 
-std::wstring BenchCorePath() { return TestProgramDirectory() + L"bench_core.dll"; }
-std::wstring BenchModulePath() { return TestProgramDirectory() + L"QvBench.vst3"; }
+std::wstring BenchFilePath(const std::wstring& name) { return TestProgramDirectory() + name; }
+std::wstring BenchCorePath() { return BenchFilePath(L"bench_core.dll"); }
+std::wstring BenchModulePath() { return BenchFilePath(L"QvBench.vst3"); }
 
-bool PrimeBenchModule(std::string* error)
+bool PrimeBenchModuleCopy(const std::wstring& path, const std::string& hookConfig, std::string* error)
 {
     const std::vector<PrimedResource> resources = {{L"QVCORE", L"PATH", TextResourceBytes("bench_core.dll")},
                                                    {L"QVHOOK", L"SHORTNAME", TextResourceBytes("Bench")},
-                                                   {L"QVHOOK", L"CONFIG", TextResourceBytes("")}};
-    return PrimeModuleCopy(TestProgramDirectory() + L"QvHook.vst3", BenchModulePath(), resources, error);
+                                                   {L"QVHOOK", L"CONFIG", TextResourceBytes(hookConfig)}};
+    return PrimeModuleCopy(BenchFilePath(L"QvHook.vst3"), path, resources, error);
 }
+
+bool PrimeBenchModule(std::string* error) { return PrimeBenchModuleCopy(BenchModulePath(), "", error); }
 
 IPluginFactory* FactoryOf(HMODULE module)
 {
@@ -58,7 +61,7 @@ BenchCoreApi BenchCoreApiOf(HMODULE core)
     api.setStateSize = ExportOf<BenchCoreSetStateSizeFn>(core, kBenchCoreSetStateSize);
     api.readTally = ExportOf<BenchCoreTallyFn>(core, kBenchCoreReadTally);
     api.clearTallies = ExportOf<BenchCoreClearTalliesFn>(core, kBenchCoreClearTallies);
-    api.openedInstances = ExportOf<BenchCoreOpenedInstancesFn>(core, kBenchCoreOpenedInstances);
+    api.nextInstance = ExportOf<BenchCoreNextInstanceFn>(core, kBenchCoreNextInstance);
     return api;
 }
 

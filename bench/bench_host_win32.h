@@ -37,9 +37,12 @@ private:
 void LoadHostSystemLibraries();
 
 // Paths beside the program: the core, and the module primed for it (made by PrimeBenchModule).
+std::wstring BenchFilePath(const std::wstring& name);
 std::wstring BenchCorePath();
 std::wstring BenchModulePath();
 bool PrimeBenchModule(std::string* error);
+// A copy of the module at path primed for the bench core with the given hook configuration.
+bool PrimeBenchModuleCopy(const std::wstring& path, const std::string& hookConfig, std::string* error);
 
 // An export as the function type it has; null when the library lacks it.
 template <typename Function>
@@ -56,8 +59,8 @@ struct BenchCoreApi {
     BenchCoreSetStateSizeFn setStateSize = nullptr;
     BenchCoreTallyFn readTally = nullptr;
     BenchCoreClearTalliesFn clearTallies = nullptr;
-    BenchCoreOpenedInstancesFn openedInstances = nullptr;
-    bool complete() const { return callback && setStateSize && readTally && clearTallies && openedInstances; }
+    BenchCoreNextInstanceFn nextInstance = nullptr;
+    bool complete() const { return callback && setStateSize && readTally && clearTallies && nextInstance; }
 };
 BenchCoreApi BenchCoreApiOf(HMODULE core);
 

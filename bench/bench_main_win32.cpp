@@ -7,6 +7,7 @@
 
 #include "bench_host_win32.h"
 #include "import_counter_win32.h"
+#include "instances_bench_win32.h"
 #include "process_bench_win32.h"
 #include "report.h"
 #include "scan_bench_win32.h"
@@ -23,10 +24,14 @@ constexpr int kStateRounds = 15;
 constexpr int kWarmBlocks = 1000;
 constexpr int kCountedBlocks = 10000;
 constexpr int32_t kMaxBlock = 512;
+constexpr int kInstanceRounds = 21;
+constexpr int kInstancesPerRound = 20;
 constexpr int kStateMemoryInstances = 50;
 constexpr int32_t kStateMemoryBytes = 16 << 20;
 
-constexpr double kOverheadTargetNs = 200.0;
+constexpr double kOverheadTargetNs = 150.0;
+constexpr double kHotCreateTargetUs = 100.0;
+constexpr double kHotTeardownTargetUs = 10.0;
 constexpr double kScanRatioTarget = 1.5;
 constexpr double kStateTargetGBps = 1.0;
 
@@ -77,6 +82,30 @@ uint64_t Sum(const std::vector<ImportCount>& calls, const std::string& module, I
 
 std::string Met(bool met) { return met ? "met" : "**missed**"; }
 
+std::string Us(double ns) { return Fixed(ns / 1e3, 1); }
+
+// The median with the middle half of the rounds beside it.
+std::string UsWithSpread(const std::vector<double>& ns)
+{
+    return Us(Median(ns)) + " (" + Us(Percentile(ns, 0.25)) + "–" + Us(Percentile(ns, 0.75)) + ")";
+}
+
+// Median of the per-round differences: both sides ran in the same rounds.
+double LessFloor(const std::vector<double>& ns, const std::vector<double>& floor)
+{
+    return SideBySide{ns, floor}.differenceMedian();
+}
+
+std::string ProductName(const InstanceFigures& figures)
+{
+    return figures.controller ? "effect + controller" : "effect";
+}
+
+Json TimingJson(const InstanceTiming& timing)
+{
+    return Json::object({{"create_ns", Json::numbers(timing.create)}, {"teardown_ns", Json::numbers(timing.teardown)}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -109,9 +138,9 @@ int main(int argc, char** argv)
     sides.core = BenchCoreApiOf(coreModule);
     if (!sides.core.complete())
         return Fail("bench_core.dll lacks an export");
-    sides.stereoCoreIndex = sides.core.openedInstances();
+    sides.stereoCoreIndex = sides.core.nextInstance();
     IPtr<Vst::IComponent> stereo = CreateActiveEffect(*factory, *host, kStereoFormat, kMaxBlock, &error);
-    sides.surroundCoreIndex = sides.core.openedInstances();
+    sides.surroundCoreIndex = sides.core.nextInstance();
     IPtr<Vst::IComponent> surround =
         stereo ? CreateActiveEffect(*factory, *host, kSurround71Format, kMaxBlock, &error) : nullptr;
     if (!stereo || !surround)
@@ -221,7 +250,70 @@ int main(int argc, char** argv)
     targets.push_back({"allocations, locks and system calls of the module on the audio thread", "0 each",
                        zeroOnAudioThread ? "0 each" : "see the audio thread table", Met(zeroOnAudioThread)});
 
-    // 3. Scan.
+    // 3. Instances.
+    std::vector<InstanceFigures> instances;
+    if (!MeasureInstances(sides.core, kInstanceRounds, kInstancesPerRound, &instances, &error))
+        return Fail("instances: " + error);
+    Table instanceTable{
+        "Instances: create + initialize and teardown, as a host does them",
+        "Median µs per instance of " + std::to_string(kInstanceRounds) +
+            " interleaved rounds, the middle half of the rounds in brackets. Create + initialize: the component "
+            "created and initialized, the controller too where the product has one, both connected, the default "
+            "buses activated, setupProcessing, setActive(true); teardown in the reverse order to the last "
+            "release. Cold: the first instance of a module just loaded (one a round); warm: no other instance "
+            "of the product alive; hot: another one alive (" +
+            std::to_string(kInstancesPerRound) +
+            " a round each). The floor: the same core requests sent straight to the core. The core library "
+            "stays loaded by the benchmark throughout." +
+            (instances[0].fresh && instances[1].fresh ? "" : " A cold module was found loaded: NOT fresh."),
+        {"product", "case", "create + initialize µs", "less the floor", "teardown µs", "less the floor"},
+        {}};
+    std::vector<Json> instanceJson;
+    for (const InstanceFigures& product : instances) {
+        for (const auto& [name, timing] : {std::pair<const char*, const InstanceTiming*>{"cold", &product.cold},
+                                           {"warm", &product.warm},
+                                           {"hot", &product.hot}}) {
+            instanceTable.rows.push_back({ProductName(product), name, UsWithSpread(timing->create),
+                                          Us(LessFloor(timing->create, product.floor.create)),
+                                          UsWithSpread(timing->teardown),
+                                          Us(LessFloor(timing->teardown, product.floor.teardown))});
+            std::printf("instances %-20s %-4s create %8.1f us  teardown %8.1f us\n", ProductName(product).c_str(),
+                        name, Median(timing->create) / 1e3, Median(timing->teardown) / 1e3);
+        }
+        const double hotCreate = LessFloor(product.hot.create, product.floor.create);
+        const double hotTeardown = LessFloor(product.hot.teardown, product.floor.teardown);
+        targets.push_back({"hot create + initialize less the core's floor, " + ProductName(product),
+                           "<= " + Fixed(kHotCreateTargetUs, 0) + " µs", Us(hotCreate) + " µs",
+                           Met(hotCreate <= kHotCreateTargetUs * 1e3)});
+        targets.push_back({"hot teardown less the core's floor, " + ProductName(product),
+                           "<= " + Fixed(kHotTeardownTargetUs, 0) + " µs", Us(hotTeardown) + " µs",
+                           Met(hotTeardown <= kHotTeardownTargetUs * 1e3)});
+        instanceJson.push_back(Json::object({{"controller", Json::boolean(product.controller)},
+                                             {"cold", TimingJson(product.cold)},
+                                             {"warm", TimingJson(product.warm)},
+                                             {"hot", TimingJson(product.hot)},
+                                             {"floor", TimingJson(product.floor)},
+                                             {"fresh", Json::boolean(product.fresh)}}));
+    }
+    instanceTable.rows.push_back({"core alone (the floor)", "", UsWithSpread(instances[0].floor.create), "",
+                                  UsWithSpread(instances[0].floor.teardown), ""});
+    tables.push_back(instanceTable);
+    Table stepTable{"Instances: the host's steps one by one",
+                    "Median µs per instance of the rounds above, per step.",
+                    {"step", "effect, hot", "effect + controller, hot", "effect + controller, warm"},
+                    {}};
+    for (size_t step = 0; step < kInstanceStepCount; ++step) {
+        if (!instances[1].hotSteps[step].empty() && Median(instances[1].hotSteps[step]) == 0.0 &&
+            Median(instances[0].hotSteps[step]) == 0.0)
+            continue;
+        stepTable.rows.push_back({InstanceStepName(static_cast<InstanceStep>(step)),
+                                  Us(Median(instances[0].hotSteps[step])), Us(Median(instances[1].hotSteps[step])),
+                                  Us(Median(instances[1].warmSteps[step]))});
+    }
+    tables.push_back(stepTable);
+    json.push_back({"instances", Json::array(instanceJson)});
+
+    // 4. Scan.
     tables.push_back({"Scan: load, factory, classes, unload against loading the core alone",
                       "Median of " + std::to_string(kScanRounds) +
                           " interleaved rounds, each library loaded fresh and freed after the round" +
@@ -237,7 +329,7 @@ int main(int argc, char** argv)
     targets.push_back({"scan against loading the core alone", "<= " + Fixed(kScanRatioTarget, 1) + "x",
                        Fixed(scanRatio, 2) + "x", Met(scanRatio <= kScanRatioTarget && scan.fresh)});
 
-    // 4. State.
+    // 5. State.
     Table state{"State: getState then setState against memcpy out and back",
                 "Median of " + std::to_string(kStateRounds) + " interleaved rounds; throughput is payload bytes "
                 "per round trip.",
@@ -269,7 +361,7 @@ int main(int argc, char** argv)
     targets.push_back({"state round trip at 4 MiB", ">= " + Fixed(kStateTargetGBps, 1) + " GB/s",
                        Fixed(largeStateGBps, 2) + " GB/s", Met(largeStateGBps >= kStateTargetGBps)});
 
-    // 5. Memory kept after many instances each saved and restored a large state.
+    // 6. Memory kept after many instances each saved and restored a large state.
     StateMemoryFigures memory{};
     if (!MeasureStateMemory(*factory, *host, sides.core, kStateMemoryInstances, kStateMemoryBytes, &memory, &error))
         return Fail("state memory: " + error);

@@ -136,7 +136,7 @@ bool OpenDirectInstance(ProcessSides& sides, std::string* error)
     record->instanceHandle = &sides.directInstance;
     record->sampleRate = 48000.0f;
     record->channelFormat = kStereoFormat;
-    sides.directCoreIndex = sides.core.openedInstances();
+    sides.directCoreIndex = sides.core.nextInstance();
     sides.core.callback(kHookMagic, static_cast<int32_t>(CoreOpcode::OpenInstance), 1, nullptr, record.get());
     if (!sides.directInstance) {
         *error = "the core opened no instance";

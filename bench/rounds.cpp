@@ -11,6 +11,24 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const double position = fraction * static_cast<double>(values.size() - 1);
+    const size_t below = static_cast<size_t>(position);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+void RunInterleaved(int rounds, const std::vector<std::function<void()>>& sides)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < sides.size(); ++i)
+            sides[(static_cast<size_t>(round) + i) % sides.size()]();
+}
+
 double SideBySide::firstMedian() const { return Median(first); }
 double SideBySide::secondMedian() const { return Median(second); }
 
@@ -26,18 +44,7 @@ SideBySide MeasureSideBySide(int rounds, int batch, const std::function<double(i
                              const std::function<double(int)>& second)
 {
     SideBySide result;
-    for (int round = 0; round < rounds; ++round) {
-        double firstNs = 0.0;
-        double secondNs = 0.0;
-        if (round % 2 == 0) {
-            firstNs = first(batch);
-            secondNs = second(batch);
-        } else {
-            secondNs = second(batch);
-            firstNs = first(batch);
-        }
-        result.first.push_back(firstNs / batch);
-        result.second.push_back(secondNs / batch);
-    }
+    RunInterleaved(rounds, {[&] { result.first.push_back(first(batch) / batch); },
+                            [&] { result.second.push_back(second(batch) / batch); }});
     return result;
 }

@@ -14,6 +14,12 @@ struct SideBySide {
 };
 
 double Median(std::vector<double> values);
+// The value below which the given fraction of the values lie (linear between neighbours).
+double Percentile(std::vector<double> values, double fraction);
+
+// Runs every side once per round; the side that starts a round moves on by one each round, so
+// slow phases of a shared machine hit all sides alike. Each side does and times its own work.
+void RunInterleaved(int rounds, const std::vector<std::function<void()>>& sides);
 
 // Runs rounds of batch operations per side; each callable times one batch itself and returns
 // its nanoseconds. Figures are per operation.

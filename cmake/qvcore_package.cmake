@@ -21,6 +21,7 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/package.sh ${PROJECT_SOURCE_DIR}/
   ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh
   DESTINATION share/qvcore/scripts)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/package/installer_script.py ${PROJECT_SOURCE_DIR}/tools/package/module_resources.py
+  ${PROJECT_SOURCE_DIR}/tools/package/windows_names.py
   DESTINATION share/qvcore/tools/package)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/core DESTINATION share/qvcore/templates USE_SOURCE_PERMISSIONS)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-core.md DESTINATION share/qvcore/docs)

@@ -69,7 +69,7 @@ done
 rm -rf "$drive_c/Program Files/Common Files/VST3/Demo "*.vst3 "$drive_c/Program Files/Quorvel" \
   "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" "$drive_c/Program Files/My Company"
 for key in 'HKLM\SOFTWARE\Quorvel' "$uninstall_keys\\Quorvel Demo Effect" "$uninstall_keys\\Quorvel Demo Synth" \
-  "$uninstall_keys\\Quorvel My Tremolo"; do
+  "$uninstall_keys\\My Company My Tremolo"; do
   "$QV_WINE" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
 done
 
@@ -180,22 +180,26 @@ for product in effect synth; do
 done
 
 step "Uninstalling silently (/S)"
-uninstall() {  # name: runs the uninstaller that the product's uninstall entry names
-  local command uninstaller
-  command=$("$QV_WINE" reg query "$uninstall_keys\\Quorvel $1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
+uninstall() {  # entry: runs the uninstaller that the uninstall entry ("<Vendor> <Name>") names and waits for it
+  local command uninstaller folder words copy="$out/uninstaller-copy.exe"
+  command=$("$QV_WINE" reg query "$uninstall_keys\\$1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
     awk '/UninstallString/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
   uninstaller=${command//\"/}
   [ -n "$uninstaller" ] || return 1
-  printf '   %s /S\n' "$uninstaller"
-  run "$uninstaller" /S >>"$log" 2>&1 || return 1
-  # The uninstaller runs on from a copy of itself and removes the original when it is done.
+  folder=${uninstaller%\\*}
+  printf '   %s (a copy of it) /S _?=%s\n' "$uninstaller" "$folder"
+  # With _?= (last, unquoted) it returns when it is done; run from a copy, as NSIS itself does, it
+  # can delete its own file. Wine's launcher would quote one argument with spaces, so the words of
+  # _?= go separately.
   local file="$drive_c/${uninstaller#C:\\}"
-  file=${file//\\//}
-  for _ in $(seq 300); do [ -e "$file" ] || return 0; sleep 0.1; done
-  return 1
+  cp "${file//\\//}" "$copy" || return 1
+  read -ra words <<<"_?=$folder"
+  run "$(windows_path "$copy")" /S "${words[@]}" >>"$log" 2>&1 || return 1
+  rm -f "$copy"
+  ! registry_has "$uninstall_keys\\$1"
 }
 for name in "Demo Effect" "Demo Synth"; do
-  uninstall "$name" && ok=ok || ok=no
+  uninstall "Quorvel $name" && ok=ok || ok=no
   check "$name uninstaller ran" $ok
   left=$(cd "$drive_c" && find "Program Files/Common Files/VST3/$name.vst3" "Program Files/Quorvel/$name" 2>/dev/null || true)
   [ -z "$left" ] && ok=ok || { ok=no; printf '%s\n' "$left" | sed 's/^/     left: /'; }
@@ -276,8 +280,7 @@ peak_120=$(peak_at_half_second "$out/my-tremolo-120-bpm.wav")
 printf '   peak around 0.5 s: %s dB at 60 bpm (between beats), %s dB at 120 bpm (on a beat)\n' "$peak_60" "$peak_120"
 awk -v a="$peak_60" -v b="$peak_120" 'BEGIN {exit !((a == "-inf" || a < -40) && b > -15)}' && ok=ok || ok=no
 check "the tremolo follows the tempo given to render" $ok
-run 'C:\Program Files\My Company\My Tremolo\Uninstall My Tremolo.exe' /S >>"$log" 2>&1 && ok=ok || ok=no
-for _ in $(seq 300); do [ -e "$drive_c/Program Files/My Company" ] || break; sleep 0.1; done
+uninstall "My Company My Tremolo" && ok=ok || ok=no
 [ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" ] \
   || ok=no
 check "My Tremolo uninstalled, nothing left" $ok

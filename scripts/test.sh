@@ -10,6 +10,8 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
+bash "$root/scripts/test-fuzz.sh"  # the fuzz targets' corpora and a few seconds of fuzzing each
+
 source "$root/scripts/wine-env.sh"
 trap qv_wine_stop EXIT
 qv_wine_start "$build/wine"

@@ -1,7 +1,7 @@
 // bench_core.dll: a gain that touches every sample, with MIDI and parameters, and a state payload.
 // The process path neither allocates nor locks, so what the benchmark counts there is the hook's.
+// A CoreConfig of "controller" describes the product with a separate edit controller.
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +19,7 @@ using namespace qvcore;
 namespace {
 
 struct Instance {
+    bool open = false;
     int32_t channelFormat = ChannelFormat::Stereo;
     std::array<float, kBenchCoreParameterCount> parameters{};
     uint32_t midiSum = 0;  // kept so the event words are really read
@@ -26,7 +27,6 @@ struct Instance {
 };
 
 std::array<Instance, kBenchCoreMaxInstances> instances;
-std::atomic<int32_t> openedInstances{0};
 std::vector<uint8_t> statePayload;
 
 constexpr uint32_t kStateLayoutId = 0x42454E43;
@@ -48,18 +48,30 @@ int32_t Describe(DescribeRequest& request)
     description.setInt32(DescriptionField::StereoLayout, 1);
     description.setInt32(DescriptionField::Surround71Layout, 1);
     description.setInt32(DescriptionField::DefaultChannelFormat, ChannelFormat::Stereo);
+    if (std::strcmp(request.coreConfig, "controller") == 0)
+        description.setInt32(DescriptionField::SeparateController, 1);
     return 0;
+}
+
+// The first closed slot; kBenchCoreMaxInstances when all are open.
+int32_t NextFreeSlot()
+{
+    int32_t index = 0;
+    while (index < kBenchCoreMaxInstances && instances[static_cast<size_t>(index)].open)
+        ++index;
+    return index;
 }
 
 int32_t OpenInstance(const OpenInstanceRecord& record)
 {
-    const int32_t index = openedInstances.fetch_add(1);
+    const int32_t index = NextFreeSlot();
     if (index >= kBenchCoreMaxInstances) {
         *record.instanceHandle = nullptr;
         return 1;
     }
     Instance& instance = instances[static_cast<size_t>(index)];
     instance = Instance{};
+    instance.open = true;
     instance.channelFormat = record.channelFormat;
     instance.parameters.fill(0.5f);
     *record.instanceHandle = &instance;
@@ -152,6 +164,9 @@ int32_t Answer(CoreOpcode opcode, Instance* instance, void* data)
     if (!instance)
         return 1;
     switch (opcode) {
+    case CoreOpcode::CloseInstance:
+        instance->open = false;
+        return 0;
     case CoreOpcode::GetParameterValue:
     case CoreOpcode::SetParameterValue: {
         auto& record = *static_cast<ParameterValueRecord*>(data);
@@ -183,7 +198,10 @@ int32_t Answer(CoreOpcode opcode, Instance* instance, void* data)
 extern "C" __declspec(dllexport) int32_t PluginCoreCallback(int32_t magic, int32_t opcode, uint32_t, void* instance,
                                                              void* data)
 {
-    if (magic != kHookMagic || !data)
+    const bool needsNoRecord = opcode == static_cast<int32_t>(CoreOpcode::Initialize) ||
+                               opcode == static_cast<int32_t>(CoreOpcode::Terminate) ||
+                               opcode == static_cast<int32_t>(CoreOpcode::CloseInstance);
+    if (magic != kHookMagic || (!data && !needsNoRecord))
         return 1;
     return Answer(static_cast<CoreOpcode>(opcode), static_cast<Instance*>(instance), data);
 }
@@ -197,7 +215,7 @@ extern "C" __declspec(dllexport) void BenchCoreSetStateSize(int32_t bytes)
 
 extern "C" __declspec(dllexport) bool BenchCoreReadTally(int32_t openIndex, BenchCoreTally* tally)
 {
-    if (openIndex < 0 || openIndex >= openedInstances.load() || openIndex >= kBenchCoreMaxInstances)
+    if (openIndex < 0 || openIndex >= kBenchCoreMaxInstances || !instances[static_cast<size_t>(openIndex)].open)
         return false;
     *tally = instances[static_cast<size_t>(openIndex)].tally;
     return true;
@@ -209,4 +227,4 @@ extern "C" __declspec(dllexport) void BenchCoreClearTallies()
         instance.tally = BenchCoreTally{};
 }
 
-extern "C" __declspec(dllexport) int32_t BenchCoreOpenedInstances() { return openedInstances.load(); }
+extern "C" __declspec(dllexport) int32_t BenchCoreNextInstance() { return NextFreeSlot(); }

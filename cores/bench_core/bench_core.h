@@ -14,12 +14,12 @@ struct BenchCoreTally {
     uint64_t parameterChanges;
 };
 
-// Exports, looked up by name: instances are numbered in the order they were opened.
+// Exports, looked up by name: instances are numbered by the slot they take, the first closed one.
 using BenchCoreSetStateSizeFn = void (*)(int32_t bytes);
 using BenchCoreTallyFn = bool (*)(int32_t openIndex, BenchCoreTally* tally);
 using BenchCoreClearTalliesFn = void (*)();
-using BenchCoreOpenedInstancesFn = int32_t (*)();
+using BenchCoreNextInstanceFn = int32_t (*)();  // the slot the next instance opened takes
 inline constexpr const char* kBenchCoreSetStateSize = "BenchCoreSetStateSize";
 inline constexpr const char* kBenchCoreReadTally = "BenchCoreReadTally";
 inline constexpr const char* kBenchCoreClearTallies = "BenchCoreClearTallies";
-inline constexpr const char* kBenchCoreOpenedInstances = "BenchCoreOpenedInstances";
+inline constexpr const char* kBenchCoreNextInstance = "BenchCoreNextInstance";

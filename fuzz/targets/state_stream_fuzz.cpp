@@ -123,12 +123,13 @@ std::optional<std::optional<Range>> ReferenceBank(const uint8_t* data, uint64_t 
         }
     }
 
-    // A negative current program names no program of either kind.
-    if (current < 0 || (kind == Code("FxBk") && current >= programCount))
+    // A program bank must name one of its programs; an opaque bank with a negative current
+    // program walks no step and hands on its first blob.
+    if (kind == Code("FxBk") && (current < 0 || current >= programCount))
         return std::optional<Range>();
     const uint8_t* bytes = data + source->offset;
     uint64_t offset = 0;
-    const uint64_t steps = kind == Code("FBCh") ? 2 * uint64_t(current) : 0;
+    const uint64_t steps = kind == Code("FBCh") && current > 0 ? 2 * uint64_t(current) : 0;
     for (uint64_t step = 0; step < steps; ++step) {
         if (source->size < offset + 4)
             return std::optional<Range>();

@@ -58,6 +58,9 @@ streams = {
     "fbch_program_0": wrapper(1) + bank_header(b"FBCh", 1, 1, 0) + sized(chunk_holding(state)),
     "fbch_program_1": bank_header(b"FBCh", 1, 4, 1) + sized(step_chunk),
     "fxbk_current_past_end": bank_header(b"FxBk", 1, 1, 5) + chunk_program(chunk_holding(state)),
+    # A negative current program: an opaque bank hands on its first blob, a program bank none.
+    "fbch_negative_current": bank_header(b"FBCh", 1, 2, -1) + sized(chunk_holding(state)),
+    "fxbk_negative_current": bank_header(b"FxBk", 1, 1, -1) + chunk_program(chunk_holding(state)),
 }
 for name, data in streams.items():
     folder = root / "state_stream_fuzz"

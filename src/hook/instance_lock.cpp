@@ -36,7 +36,7 @@ int32_t InstanceLock::depthHeldByThisThread() const
     return owner == CurrentThreadNumber() ? depth_ : 0;
 }
 
-int32_t InstanceLock::releaseAllHeldByThisThread()
+int32_t InstanceLock::releaseAllHeldByOwner()
 {
     const int32_t depth = depthHeldByThisThread();
     for (int32_t level = 0; level < depth; ++level) {

@@ -18,11 +18,14 @@ public:
     // How many levels the calling thread holds (0 when another thread or none holds it).
     int32_t depthHeldByThisThread() const;
 
-    // Lets go of every level the calling thread holds and returns how many that were.
-    int32_t releaseAllHeldByThisThread();
+    // Lets go of every level the calling thread holds and returns how many that were. Inline
+    // for the lock nobody holds, as the audio thread finds it before every core call.
+    int32_t releaseAllHeldByThisThread() { return owner_.load() == kNoOwner ? 0 : releaseAllHeldByOwner(); }
     void reacquire(int32_t depth);
 
 private:
+    int32_t releaseAllHeldByOwner();
+
     static constexpr int32_t kNoOwner = 0;  // no system thread has number 0
 
     Util::Mutex mutex_;

@@ -101,11 +101,6 @@ const CoreDescription* PluginHook::description() const
     return cachedDescription_ && cachedDescription_->isValid() ? &cachedDescription_->description : nullptr;
 }
 
-int32_t PluginHook::callCore(CoreOpcode opcode, uint32_t arg, void* data)
-{
-    return ::callCore(lock_, coreCallback_, coreInstance_, opcode, arg, data);
-}
-
 int32_t PluginHook::editorRequest(EditorRequestRecord& record)
 {
     const bool opening = record.kind == static_cast<int32_t>(EditorRequestKind::Open);

@@ -72,7 +72,11 @@ public:
     virtual float editorOpenDuration() const;
 
     // Every core request of the instance goes through here, with the instance lock let go.
-    int32_t callCore(qvcore::CoreOpcode opcode, uint32_t arg, void* data);
+    // Inline: the audio thread calls it for every parameter change and block.
+    int32_t callCore(qvcore::CoreOpcode opcode, uint32_t arg, void* data)
+    {
+        return ::callCore(lock_, coreCallback_, coreInstance_, opcode, arg, data);
+    }
 
     void setSampleRateAndFormat(uint32_t arg, float sampleRate, int32_t channelFormat);
     void activate();
@@ -150,6 +154,9 @@ protected:
     std::vector<AuxiliaryBus> auxiliaryOutputs_;
     uint8_t active_ = 0;
     std::unique_ptr<qvcore::TransportRecord> transport_;
+    // The block's record, zero from construction on; the bus counts never change, so every block
+    // rewrites the same entries and the others stay zero without a clear of the whole record.
+    qvcore::ProcessRecord processRecord_{};
     LockFreeQueue<HostMIDIEventInfo> hostMidiQueue_;  // MIDI from threads other than the processing one
     std::optional<std::string> channelName_;  // under lock_
     std::vector<std::string> media_;

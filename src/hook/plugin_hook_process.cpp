@@ -73,6 +73,6 @@ int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** ex
     block.extraOutputCount = auxiliaryOutputs_.size();
     block.sideChain = auxChannels;
     block.sideChainChannels = auxChannelCount;
-    ProcessRecord record = BuildProcessRecord(block, auxiliaryInputs_.size(), monoAuxiliary_ != 0);
-    return callCore(CoreOpcode::Process, 0, &record);
+    FillProcessRecord(block, auxiliaryInputs_.size(), monoAuxiliary_ != 0, processRecord_);
+    return callCore(CoreOpcode::Process, 0, &processRecord_);
 }

@@ -26,37 +26,38 @@ size_t MainChannelSlots(bool instrument, int32_t channelFormat)
     return instrument ? 2 : ChannelCount(channelFormat);
 }
 
-ProcessRecord BuildProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel)
+void FillProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel,
+                       ProcessRecord& record)
 {
-    ProcessRecord record{};
     record.frameCount = block.frameCount;
     record.channels = block.mainChannels;
     record.transport = block.transport;
 
     // The record carries at most kMaxProcessBuses of each kind; a core describing more gets the
-    // first ones rather than a record written out of bounds.
-    if (block.extraOutputPairs) {
-        const size_t extraOutputs = std::min(block.extraOutputCount, kMaxProcessBuses);
-        record.extraOutputCount = static_cast<int32_t>(extraOutputs);
-        for (size_t i = 0; i < extraOutputs; ++i)
-            record.extraOutputs[i] = block.extraOutputPairs + 2 * i;
-    }
+    // first ones rather than a record written out of bounds. Every entry below the counts is
+    // written, present or not; the ones above them are never touched.
+    const size_t extraOutputs = std::min(block.extraOutputCount, kMaxProcessBuses);
+    record.extraOutputCount = block.extraOutputPairs ? static_cast<int32_t>(extraOutputs) : 0;
+    for (size_t i = 0; i < extraOutputs; ++i)
+        record.extraOutputs[i] = block.extraOutputPairs ? block.extraOutputPairs + 2 * i : nullptr;
 
-    if (block.sideChain) {
-        const size_t auxInputs = std::min(auxInputCount, kMaxProcessBuses);
-        record.auxInputCount = static_cast<int32_t>(auxInputs);
-        // Inputs past the channels the host gave stay absent instead of being read from beyond
-        // its array.
-        for (size_t i = 0; i < auxInputs; ++i) {
-            const uint32_t first = static_cast<uint32_t>(i) * kAuxiliaryInputChannels;
-            if (first >= block.sideChainChannels)
-                break;
-            const int32_t readable = ReadableChannels(block.sideChain + first, block.sideChainChannels - first);
-            if (readable == 0)
-                continue;
-            record.auxInputs[i] = block.sideChain + first;
-            record.auxInputChannels[i] = auxInputsAsOneChannel ? 1 : readable;
-        }
+    const size_t auxInputs = std::min(auxInputCount, kMaxProcessBuses);
+    record.auxInputCount = block.sideChain ? static_cast<int32_t>(auxInputs) : 0;
+    // Inputs past the channels the host gave stay absent instead of being read from beyond its
+    // array.
+    for (size_t i = 0; i < auxInputs; ++i) {
+        const uint32_t first = static_cast<uint32_t>(i) * kAuxiliaryInputChannels;
+        const int32_t readable = block.sideChain && first < block.sideChainChannels
+                                     ? ReadableChannels(block.sideChain + first, block.sideChainChannels - first)
+                                     : 0;
+        record.auxInputs[i] = readable > 0 ? block.sideChain + first : nullptr;
+        record.auxInputChannels[i] = readable > 0 ? (auxInputsAsOneChannel ? 1 : readable) : 0;
     }
+}
+
+ProcessRecord BuildProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel)
+{
+    ProcessRecord record{};
+    FillProcessRecord(block, auxInputCount, auxInputsAsOneChannel, record);
     return record;
 }

@@ -30,3 +30,7 @@ struct ProcessBlockBuffers {
 // auxInputCount inputs are read one after the other from the side-chain; each is given as many
 // channels as it has readable there, or one when the core takes its inputs as one channel.
 qvcore::ProcessRecord BuildProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel);
+// The same into a record that is kept from block to block with the same counts: only the entries
+// below the counts are written, so the others stay as they were (zero from its construction).
+void FillProcessRecord(const ProcessBlockBuffers& block, size_t auxInputCount, bool auxInputsAsOneChannel,
+                       qvcore::ProcessRecord& record);

@@ -84,4 +84,11 @@ echo "== qvprime: $bundle"
 bundle_files >"$made_files"
 
 echo "== package.sh: $build/installers"
+# package.sh never replaces an installer; the one the last run made goes, one put there otherwise stays.
+installer="$build/installers/$name-setup.exe"
+made_installer="$build/.product-installer"
+if [ -f "$installer" ] && [ -f "$made_installer" ] && sha256sum "$installer" | cmp -s - "$made_installer"; then
+  rm -f "$installer"
+fi
 bash "$package_script" --bundle "$bundle" --core "$build/$core_dll" --out "$build/installers"
+sha256sum "$installer" >"$made_installer"

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,35 @@ TEST_F(SurroundEffectMutex, ExistsByNameWhileTheComponentLives)
         IPtr<VST3Plugin> component = MakeComponent();
         EXPECT_NE(OpenInstanceMutex(), nullptr);
     }
+    EXPECT_EQ(OpenInstanceMutex(), nullptr);
+}
+
+// True when another thread finds the mutex owned (it cannot take it at once).
+bool OwnedElsewhere(HANDLE mutex)
+{
+    DWORD waited = WAIT_FAILED;
+    std::thread([&] {
+        waited = WaitForSingleObject(mutex, 0);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+            ReleaseMutex(mutex);
+    }).join();
+    return waited == WAIT_TIMEOUT;
+}
+
+TEST_F(SurroundEffectMutex, StaysOwnedWhileAnyComponentLivesAndGoesWithTheLast)
+{
+    IPtr<VST3Plugin> first = MakeComponent();
+    IPtr<VST3Plugin> second = MakeComponent();
+    first = nullptr;
+    {
+        const OwnedHandle mutex = OpenInstanceMutex();
+        ASSERT_NE(mutex, nullptr);
+        EXPECT_TRUE(OwnedElsewhere(mutex.get()));
+    }
+    IPtr<VST3Plugin> third = MakeComponent();
+    second = nullptr;
+    EXPECT_NE(OpenInstanceMutex(), nullptr);
+    third = nullptr;
     EXPECT_EQ(OpenInstanceMutex(), nullptr);
 }
 

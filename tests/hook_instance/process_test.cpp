@@ -144,6 +144,36 @@ TEST_F(ProcessTest, AuxiliaryInputsWalkTheHostArrayByTheirWidth)
     }
 }
 
+// A block carries nothing of the one before: buses present in one block and absent in the next
+// are null with count 0 there.
+TEST_F(ProcessTest, BusesOfTheBlockBeforeDoNotLingerInTheNext)
+{
+    TestHook hook;
+    hook.setAuxiliaryBuses(2, 2);
+    float sample = 0.0f;
+    std::array<float*, 2> main{&sample, &sample};
+    std::array<float*, 4> extra{&sample, &sample, &sample, &sample};
+    std::array<float*, 4> aux{&sample, &sample, &sample, &sample};
+    hook.process(8, main.data(), extra.data(), aux.data(), 4);
+    ASSERT_EQ(LastProcessRecord().auxInputCount, 2);
+
+    aux[2] = nullptr;
+    hook.process(8, main.data(), extra.data(), aux.data(), 4);
+    ProcessRecord record = LastProcessRecord();
+    EXPECT_EQ(record.auxInputs[1], nullptr);
+    EXPECT_EQ(record.auxInputChannels[1], 0);
+
+    hook.process(8, main.data(), nullptr, nullptr, 0);
+    record = LastProcessRecord();
+    EXPECT_EQ(record.auxInputCount, 0);
+    EXPECT_EQ(record.extraOutputCount, 0);
+    for (size_t i = 0; i < kMaxProcessBuses; ++i) {
+        EXPECT_EQ(record.auxInputs[i], nullptr) << i;
+        EXPECT_EQ(record.auxInputChannels[i], 0) << i;
+        EXPECT_EQ(record.extraOutputs[i], nullptr) << i;
+    }
+}
+
 TEST_F(ProcessTest, MoreBusesThanTheRecordCarriesPassTheFirstSixteen)
 {
     TestHook hook;

@@ -68,7 +68,6 @@ TEST(DescriptionReader, CopiesTheFieldsOfTheRecord)
     EXPECT_EQ(entry.max, 20000.0f);
     EXPECT_EQ(entry.defaultValue, 440.0f);
     EXPECT_TRUE(entry.minusInfinityAtMin);
-    EXPECT_FALSE(entry.inGesture);
 }
 
 TEST(DescriptionReader, EitherAutomatableFieldMakesTheEntryAutomatable)

@@ -187,6 +187,123 @@ TEST(ParameterTableFromCore, TextsFilledToTheLastByteStayInTheirFields)
     EXPECT_EQ(table.entry(0)->valueList, std::string(kParameterValueListSize - 1, 'v'));
 }
 
+// Instances of one product share what their equal answers are made of; nothing else of one
+// table shows in another.
+TEST(ParameterTableFromCore, AnEqualAnswerReadsTheSameAndKeepsItsOwnGestures)
+{
+    ScriptedCore core;
+    core.descriptions = Descriptions({{.name = "Drive", .units = "dB", .curve = 0}, {.name = "Mix"}});
+    ParameterTable first = ParameterTable::FromCore(core.request(), kWithProxies);
+    const ParameterTable second = ParameterTable::FromCore(core.request(), kWithProxies);
+    EXPECT_EQ(core.opcodes, (std::vector<CoreOpcode>{CoreOpcode::GetParameterCount, CoreOpcode::GetParameterDescriptions,
+                                                     CoreOpcode::GetParameterCount, CoreOpcode::GetParameterDescriptions}));
+    ASSERT_EQ(second.size(), 2u + kControllerProxyCount);
+    EXPECT_EQ(second.entry(0)->name, "Drive");
+    EXPECT_EQ(second.entry(0)->units, "dB");
+    EXPECT_EQ(second.entry(1)->name, "Mix");
+    EXPECT_EQ(second.bypassIndex(), 0u);
+    EXPECT_EQ(second.entry(2)->name, "Controller 0");
+
+    first.setInGesture(1, true);
+    EXPECT_TRUE(first.inGesture(1));
+    EXPECT_FALSE(second.inGesture(1));
+    const ParameterTable third = ParameterTable::FromCore(core.request(), kWithProxies);
+    EXPECT_FALSE(third.inGesture(1));
+}
+
+// Bytes past a text's terminator are never read, so they do not make an answer differ.
+TEST(ParameterTableFromCore, AnAnswerThatDiffersOnlyPastTheTerminatorsSharesTheEntries)
+{
+    ScriptedCore core;
+    core.descriptions = Descriptions({{.name = "Drive", .units = "dB", .valueList = "a\tb"}});
+    const ParameterTable first = ParameterTable::FromCore(core.request(), kWithProxies);
+    ParameterDescription& description = core.descriptions[0];
+    description.name[sizeof description.name - 1] = 'x';
+    description.unit[10] = 'y';
+    description.valueList[20] = 'z';
+    description.unread0[0] = 1;
+    const ParameterTable second = ParameterTable::FromCore(core.request(), kWithProxies);
+    EXPECT_EQ(second.entry(0), first.entry(0));
+    EXPECT_EQ(second.entry(1), first.entry(1));
+    EXPECT_EQ(second.entry(0)->name, "Drive");
+}
+
+// Instances fill the same kept records: a core that leaves some unfilled gives entries made from
+// zeros, never from what an earlier instance's core wrote there.
+TEST(ParameterTableFromCore, RecordsTheCoreLeavesUnfilledReadAsZerosNeverAsAnEarlierAnswer)
+{
+    ScriptedCore filling;
+    filling.descriptions = Descriptions({{.name = "Drive", .units = "dB", .max = 10.0f}, {.name = "Mix"}});
+    const ParameterTable first = ParameterTable::FromCore(filling.request(), kPlainEffect);
+    const ParameterTable sharing = ParameterTable::FromCore(filling.request(), kPlainEffect);
+    ScriptedCore silent;
+    silent.reportedCount = 2;
+    const ParameterTable second = ParameterTable::FromCore(silent.request(), kPlainEffect);
+    ASSERT_EQ(second.size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(second.entry(i)->name, "") << i;
+        EXPECT_EQ(second.entry(i)->units, "") << i;
+        EXPECT_EQ(second.entry(i)->max, 0.0f) << i;
+    }
+    EXPECT_EQ(first.entry(0)->name, "Drive");
+    EXPECT_EQ(sharing.entry(0)->name, "Drive");
+}
+
+TEST(ParameterTableFromCore, AnAnswerThatDiffersInAnyReadFieldGetsItsOwnEntries)
+{
+    struct Case {
+        const char* what;
+        void (*change)(ParameterDescription&);
+        bool (*seen)(const ParameterTable&);
+    };
+    const Case cases[] = {
+        {"name", [](ParameterDescription& d) { d.name[0] = 'X'; },
+         [](const ParameterTable& t) { return t.entry(0)->name == "Xain"; }},
+        {"units", [](ParameterDescription& d) { std::strcpy(d.unit, "Hz"); },
+         [](const ParameterTable& t) { return t.entry(0)->units == "Hz"; }},
+        {"value list", [](ParameterDescription& d) { std::strcpy(d.valueList, "a\tb"); },
+         [](const ParameterTable& t) { return t.entry(0)->valueList == "a\tb"; }},
+        {"maximum", [](ParameterDescription& d) { d.maximum = 7.0f; },
+         [](const ParameterTable& t) { return t.entry(0)->max == 7.0f; }},
+        {"default", [](ParameterDescription& d) { d.defaultValue = 0.25f; },
+         [](const ParameterTable& t) { return t.entry(0)->defaultValue == 0.25f; }},
+        {"first automatable field", [](ParameterDescription& d) { d.automatable = 1; },
+         [](const ParameterTable& t) { return t.entry(0)->automatable; }},
+        {"second automatable field", [](ParameterDescription& d) { d.automatableToo = 1; },
+         [](const ParameterTable& t) { return t.entry(0)->automatable; }},
+        {"value kind", [](ParameterDescription& d) { d.valueKind = ParameterKind::SteppedList; },
+         [](const ParameterTable& t) { return t.entry(0)->kind == ParameterKind::SteppedList; }},
+        {"minimum", [](ParameterDescription& d) { d.minimum = -3.0f; },
+         [](const ParameterTable& t) { return t.entry(0)->min == -3.0f; }},
+        {"minus infinity at the bottom", [](ParameterDescription& d) { d.minusInfinityAtBottom = 1; },
+         [](const ParameterTable& t) { return t.entry(0)->minusInfinityAtMin; }},
+        {"curve", [](ParameterDescription& d) { d.curve = 0; },
+         [](const ParameterTable& t) { return t.bypassIndex() == 0u; }},
+    };
+    for (const Case& c : cases) {
+        ScriptedCore core;
+        core.descriptions = Descriptions({{.name = "Gain", .max = 1.0f, .automatable = 0, .curve = 1}});
+        const ParameterTable before = ParameterTable::FromCore(core.request(), kPlainEffect);
+        c.change(core.descriptions[0]);
+        const ParameterTable changed = ParameterTable::FromCore(core.request(), kPlainEffect);
+        EXPECT_TRUE(c.seen(changed)) << c.what;
+        EXPECT_FALSE(c.seen(before)) << c.what;
+    }
+}
+
+TEST(ParameterTableFromCore, OtherOptionsGetTheirOwnEntries)
+{
+    ScriptedCore core;
+    core.descriptions = Descriptions({{.name = "Gain"}});
+    const ParameterTable withProxies = ParameterTable::FromCore(core.request(), kWithProxies);
+    const ParameterTable plain = ParameterTable::FromCore(core.request(), kPlainEffect);
+    EXPECT_EQ(withProxies.size(), 1u + kControllerProxyCount);
+    EXPECT_EQ(plain.size(), 1u);
+    const ParameterTable logarithmic = ParameterTable::FromCore(core.request(), {false, true});
+    EXPECT_NEAR(logarithmic.toPlain(0.5f, 20.0f, 20000.0f, 15), 20.0f + std::sqrt(19981.0f) - 1.0f, 0.01f);
+    EXPECT_NEAR(plain.toPlain(0.5f, 20.0f, 20000.0f, 15), 10010.0f, 0.01f);
+}
+
 struct CurrentValueCase {
     const char* what;
     uint32_t index;

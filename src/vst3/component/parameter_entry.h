@@ -30,5 +30,4 @@ struct ParameterEntry {
     float defaultValue = 0.0f;
     bool minusInfinityAtMin = false;  // continuous values at or below min read "-Inf"
     bool automatable = false;
-    bool inGesture = false;  // a core edit gesture is open; guarded by the instance lock
 };

@@ -5,6 +5,7 @@
 
 #include "vst3/component/controller_proxy.h"
 #include "vst3/component/parameter_description_reader.h"
+#include "vst3/component/parameter_layout_cache.h"
 #include "vst3/component/value_conversion.h"
 #include "vst3/component/value_text.h"
 
@@ -35,23 +36,50 @@ ParameterTableOptions ParameterTableOptions::FromDescription(const CoreDescripti
     return {description.isInstrument() || description.effectTakesMidi(), description.logarithmicCurves()};
 }
 
-ParameterTable::ParameterTable(std::vector<ParameterDescription> descriptions, ParameterTableOptions options)
-    : options_(options), coreParameterCount_(static_cast<uint32_t>(descriptions.size()))
+ParameterLayout::ParameterLayout(const std::vector<ParameterDescription>& descriptions, ParameterTableOptions options)
+    : options(options), coreParameterCount(static_cast<uint32_t>(descriptions.size()))
 {
-    entries_.reserve(descriptions.size() + kControllerProxyCount);
-    indexMap_.reserve(descriptions.size() + kControllerProxyCount);
-    for (uint32_t i = 0; i < coreParameterCount_; ++i) {
-        ParameterDescription& description = descriptions[i];
-        ForceTextTerminators(description);
+    entries.reserve(descriptions.size() + kControllerProxyCount);
+    indexMap.reserve(descriptions.size() + kControllerProxyCount);
+    for (uint32_t i = 0; i < coreParameterCount; ++i) {
+        // The core's records stay as it wrote them: one whose texts fill their fields to the last
+        // byte is read from a copy with the terminators forced.
+        const ParameterDescription* record = &descriptions[i];
+        ParameterDescription terminated;
+        if (!TextTerminatorsInPlace(*record)) {
+            terminated = *record;
+            ForceTextTerminators(terminated);
+            record = &terminated;
+        }
+        const ParameterDescription& description = *record;
         if (description.curve == ParameterCurve::Bypass) {
-            bypassIndex_ = i;
-            bypassDesignated_ = true;
+            bypassIndex = i;
+            bypassDesignated = true;
         }
         append(EntryFromDescription(description, i));
     }
-    if (options_.controllerProxies)
+    if (options.controllerProxies)
         for (uint32_t n = 0; n < kControllerProxyCount; ++n)
-            append(ControllerProxyEntry(n, coreParameterCount_));
+            append(ControllerProxyEntry(n, coreParameterCount));
+}
+
+void ParameterLayout::append(ParameterEntry entry)
+{
+    const uint32_t index = static_cast<uint32_t>(entries.size());
+    if (indexMap.size() <= entry.id)
+        indexMap.resize(static_cast<size_t>(entry.id) + 1);
+    indexMap[entry.id] = {static_cast<int32_t>(index), true};
+    entries.push_back(std::move(entry));
+}
+
+ParameterTable::ParameterTable(std::vector<ParameterDescription> descriptions, ParameterTableOptions options)
+    : ParameterTable(std::make_shared<const ParameterLayout>(std::move(descriptions), options))
+{
+}
+
+ParameterTable::ParameterTable(std::shared_ptr<const ParameterLayout> layout)
+    : layout_(std::move(layout)), inGesture_(layout_->entries.size(), 0)
+{
 }
 
 ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTableOptions options)
@@ -60,7 +88,7 @@ ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTa
     const uint32_t count = AskParameterCount(callCore);
     if (count > 0) {
         try {
-            descriptions.resize(count);  // zero-filled records for the core to fill
+            descriptions = BorrowDescriptionRecords(count);
         } catch (const std::bad_alloc&) {
             descriptions.clear();
         }
@@ -71,23 +99,16 @@ ParameterTable ParameterTable::FromCore(const CoreRequest& callCore, ParameterTa
         record.descriptions = descriptions.data();
         callCore(CoreOpcode::GetParameterDescriptions, kConstructionArg, &record);
     }
-    return ParameterTable(std::move(descriptions), options);
-}
-
-void ParameterTable::append(ParameterEntry entry)
-{
-    const uint32_t index = size();
-    if (indexMap_.size() <= entry.id)
-        indexMap_.resize(static_cast<size_t>(entry.id) + 1);
-    indexMap_[entry.id] = {static_cast<int32_t>(index), true};
-    entries_.push_back(std::move(entry));
+    ParameterTable table(SharedParameterLayout(descriptions, options));
+    ReturnDescriptionRecords(std::move(descriptions));
+    return table;
 }
 
 std::optional<uint32_t> ParameterTable::controllerProxyIndex(uint32_t n) const
 {
     if (n >= kControllerProxyCount)
         return std::nullopt;
-    const uint64_t index = static_cast<uint64_t>(coreParameterCount_) + n;
+    const uint64_t index = static_cast<uint64_t>(coreParameterCount()) + n;
     if (index >= size())
         return std::nullopt;
     return static_cast<uint32_t>(index);
@@ -95,9 +116,10 @@ std::optional<uint32_t> ParameterTable::controllerProxyIndex(uint32_t n) const
 
 std::optional<uint32_t> ParameterTable::mappedEntryIndex(int64_t id) const
 {
-    if (id < 0 || static_cast<uint64_t>(id) >= indexMap_.size())
+    const std::vector<ParameterLayout::IndexMapSlot>& indexMap = layout_->indexMap;
+    if (id < 0 || static_cast<uint64_t>(id) >= indexMap.size())
         return std::nullopt;
-    const IndexMapSlot& slot = indexMap_[static_cast<size_t>(id)];
+    const ParameterLayout::IndexMapSlot& slot = indexMap[static_cast<size_t>(id)];
     if (!slot.valid || slot.entryIndex < 0 || static_cast<uint32_t>(slot.entryIndex) >= size())
         return std::nullopt;
     return static_cast<uint32_t>(slot.entryIndex);
@@ -105,14 +127,14 @@ std::optional<uint32_t> ParameterTable::mappedEntryIndex(int64_t id) const
 
 std::optional<uint32_t> ParameterTable::bypassIndex() const
 {
-    if (!bypassDesignated_)
+    if (!layout_->bypassDesignated)
         return std::nullopt;
-    return bypassIndex_;
+    return layout_->bypassIndex;
 }
 
 float ParameterTable::toNormalized(float plain, float min, float max, int32_t curve) const
 {
-    return ToNormalized(plain, min, max, curve, options_.logarithmicCurves);
+    return ToNormalized(plain, min, max, curve, layout_->options.logarithmicCurves);
 }
 
 std::optional<std::string> ParameterTable::valueText(uint32_t index, float normalized) const
@@ -135,14 +157,10 @@ double ParameterTable::currentNormalized(uint32_t index, const CoreRequest& call
     return toNormalized(plain, parameter->min, parameter->max, parameter->curve);
 }
 
-bool ParameterTable::inGesture(uint32_t index) const
-{
-    const ParameterEntry* parameter = entry(index);
-    return parameter && parameter->inGesture;
-}
+bool ParameterTable::inGesture(uint32_t index) const { return index < inGesture_.size() && inGesture_[index] != 0; }
 
 void ParameterTable::setInGesture(uint32_t index, bool open)
 {
-    if (index < size())
-        entries_[index].inGesture = open;
+    if (index < inGesture_.size())
+        inGesture_[index] = open ? 1 : 0;
 }

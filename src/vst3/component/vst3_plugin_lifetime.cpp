@@ -25,7 +25,12 @@ int32_t StartingChannelFormat()
     return last.load();
 }
 
-bool RunsInScanner() { return Util::ToLowerAscii(Util::HostExecutableName()) == "vstscan.exe"; }
+// The executable is the process's for its whole life: asked once.
+bool RunsInScanner()
+{
+    static const bool scanning = Util::ToLowerAscii(Util::HostExecutableName()) == "vstscan.exe";
+    return scanning;
+}
 
 CoreDescription DescriptionOf(const PluginHook& hook)
 {

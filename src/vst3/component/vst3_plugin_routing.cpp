@@ -42,7 +42,7 @@ void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t ui
 {
     if (id >= parameters_.size())
         return;
-    if (takesMidi() && id >= parameters_.coreParameterCount()) {
+    if (parameters_.isControllerProxy(id)) {
         const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
         controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
         return;
