@@ -1,16 +1,19 @@
 #include "commands.h"
 
 #include "core_check.h"
+#include "plugin_module.h"
 
 namespace HostTool {
 
 int RunHost(const std::vector<std::string>& args, Console console)
 {
-    const Parsed<CommandLine> command = ParseCommandLine(args);
+    Parsed<CommandLine> command = ParseCommandLine(args);
     if (!command.ok()) {
         console.err << "error: " << command.error << "\n" << kUsage;
         return 2;
     }
+    if (command.value->kind != CommandKind::CheckCore)
+        command.value->modulePath = PluginModule::FileOf(command.value->modulePath);
     switch (command.value->kind) {
     case CommandKind::Help:
         console.out << kUsage;
