@@ -12,7 +12,7 @@ bash "$root/scripts/install-deps.sh"
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3 >/dev/null
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target QvHook qvprime qvhost demo_effect demo_synth
 
 source "$root/scripts/wine-env.sh"
@@ -232,9 +232,27 @@ cmake -S "$vendor/native" -B "$vendor/native/build" -DCMAKE_PREFIX_PATH="$vendor
 tr -s ' \n' ' ' <"$vendor/native.txt" | grep -qF "a plug-in core is a 64-bit Windows DLL, and this project builds for Linux: configure it afresh with -DCMAKE_TOOLCHAIN_FILE=$vendor/qvcore/lib/cmake/qvcore/mingw-w64-x86_64.cmake" \
   || ok=no
 check "a build for the Linux machine is refused, the toolchain named" $ok
-bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && [ -f "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" ] \
-  && ok=ok || ok=no
-check "checked, primed and packaged by make-product.sh" $ok
+# As copied, the product has the template's class identifiers: to a host the same plug-in as every
+# other product made from the template.
+installer="$vendor/my-tremolo/build/installers/My Tremolo-setup.exe"
+bash "$vendor/my-tremolo/make-product.sh" >"$vendor/as-copied.txt" 2>&1 && ok=no || ok=ok
+grep -qF "error: the product keeps the template's class identifiers (ClassCode 0x4D795472 and IdentifierName \"MyTremolo\" in src/description.cpp)" \
+  "$vendor/as-copied.txt" && grep -qF "give ClassCode and IdentifierName values of your own" "$vendor/as-copied.txt" &&
+  [ ! -e "$installer" ] || ok=no
+cat "$vendor/as-copied.txt" >>"$log"
+check "template's class identifiers refused, fields and file named" $ok
+bash "$vendor/my-tremolo/make-product.sh" --force >"$vendor/forced.txt" 2>&1 && [ -f "$installer" ] && ok=ok || ok=no
+grep -qF "warning: the product keeps the template's class identifiers" "$vendor/forced.txt" || ok=no
+cat "$vendor/forced.txt" >>"$log"
+check "made all the same with --force, with the warning" $ok
+# What the vendor then does: a class code, an identifier name and a product name of its own.
+sed -i -e '/ClassCode/s/0x4D795472/0x51765472/' -e '/IdentifierName/s/"MyTremolo"/"QvTremolo"/' \
+  -e '/ProductName/s/"MyTremolo"/"QvTremolo"/' "$vendor/my-tremolo/src/description.cpp"
+cmake --build "$vendor/my-tremolo/build" >>"$log" 2>&1 &&
+  bash "$vendor/my-tremolo/make-product.sh" >"$vendor/own.txt" 2>&1 && [ -f "$installer" ] && ok=ok || ok=no
+grep -q "warning" "$vendor/own.txt" && ok=no
+cat "$vendor/own.txt" >>"$log"
+check "own identifiers: checked, primed, packaged, no warning" $ok
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
 check "made again over the bundle of the first run" $ok
 foreign="$vendor/my-tremolo/build/My Tremolo.vst3/Contents/notes.txt"

@@ -9,16 +9,19 @@ build="${QV_BUILD_DIR:-$root/build}"
 export QV_STRESS_SECONDS="${1:-120}"
 export QV_MODULE_CYCLES="${QV_MODULE_CYCLES:-5000}"
 
-programs=(stress_callbacks stress_view stress_instances stress_module_cycles)
-cmake --build "$build" -j 2 --target "${programs[@]/%/_tests}"
+areas=(stress_callbacks stress_view stress_instances stress_module_cycles)
+program_of() { awk -v area="$1" '$1 == area { print $2 }' "$build/test-areas.txt"; }
+programs=()
+for area in "${areas[@]}"; do programs+=("$(program_of "$area")"); done
+cmake --build "$build" -j 2 --target "${programs[@]}"
 
 source "$root/scripts/wine-env.sh"
 qv_wine_start "$build/wine"
 trap qv_wine_stop EXIT
 cd "$build/tests"
 failed=0
-for program in "${programs[@]}"; do
-  echo "== $program (${QV_STRESS_SECONDS} s per stress, ${QV_MODULE_CYCLES} module cycles)"
-  "$QV_WINE" "$build/bin/${program}_tests.exe" || failed=1
+for area in "${areas[@]}"; do
+  echo "== $area (${QV_STRESS_SECONDS} s per stress, ${QV_MODULE_CYCLES} module cycles)"
+  "$QV_WINE" "$build/bin/$(program_of "$area").exe" --area="$area" || failed=1
 done
 exit "$failed"

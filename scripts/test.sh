@@ -1,18 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the module and its tests, and runs every test under Wine.
+# Installs what is needed, builds the module and its tests, and runs every test under Wine. Ends
+# with one line per phase and the time it took, so that anyone sees where a run's time goes.
+# Extra arguments go to ctest. QV_JOBS sets the build's parallelism (default: the CPUs this process
+# may use); ctest runs twice as many tests at once, since a test under Wine mostly waits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QV_BUILD_DIR:-$root/build}"
+jobs="${QV_JOBS:-$(nproc)}"
+test_jobs=$((jobs * 2))
 
-bash "$root/scripts/install-deps.sh"
+microseconds() { local now=$EPOCHREALTIME; echo "${now/./}"; }
+phase_lines=()
+phase() {  # phase <name> <command>...: runs the command and records how long it took
+  local name="$1" start status=0 took
+  shift
+  start=$(microseconds)
+  "$@" || status=$?
+  took=$(( ($(microseconds) - start) / 100000 ))
+  phase_lines+=("$(printf 'phase %-10s %5d.%d s' "$name" $((took / 10)) $((took % 10)))$(
+    [ "$status" -eq 0 ] || echo "   failed with exit status $status")")
+  return "$status"
+}
+wine_started=no
+finish() {
+  [ "$wine_started" = no ] || qv_wine_stop
+  if [ "${#phase_lines[@]}" -gt 0 ]; then
+    printf '\n'
+    printf '%s\n' "${phase_lines[@]}"
+  fi
+}
+trap finish EXIT
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+start_wine() {
+  source "$root/scripts/wine-env.sh"
+  wine_started=yes
+  qv_wine_start "$build/wine"
+}
 
-bash "$root/scripts/test-fuzz.sh"  # the fuzz targets' corpora and a few seconds of fuzzing each
-
-source "$root/scripts/wine-env.sh"
-trap qv_wine_stop EXIT
-qv_wine_start "$build/wine"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+phase install bash "$root/scripts/install-deps.sh"
+phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release
+phase build cmake --build "$build" -j "$jobs"
+phase fuzz bash "$root/scripts/test-fuzz.sh"  # the fuzz targets' corpora and a few seconds of fuzzing each
+phase wine start_wine
+phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"

@@ -1,4 +1,5 @@
 // A stereo/mono gain core on the core kit, with the fault its configuration names laid over it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,7 +21,7 @@ std::vector<ParameterDefinition> Parameters(Fault fault)
     ParameterDefinition gain{"Gain", "dB", {}, ParameterKind::Continuous, -60.0f, 12.0f, 0.0f, true, kCurveLinear};
     ParameterDefinition mode{"Mode", "", {"Soft", "Plain", "Hard"}, ParameterKind::List, 0.0f, 2.0f, 1.0f, false,
                        kCurveLinear};
-    if (fault == Fault::DefaultOutsideRange)
+    if (fault == Fault::DefaultOutsideRange || fault == Fault::DefaultClampedOnLoad)
         gain.defaultValue = 20.0f;
     if (fault == Fault::ListMismatch)
         mode.valueNames.pop_back();
@@ -90,6 +91,9 @@ private:
             return false;
         if (fault_ != Fault::StateNotRestored)
             std::memcpy(values_.data(), payload, size);
+        if (fault_ == Fault::DefaultClampedOnLoad)
+            for (size_t index = 0; index < values_.size(); ++index)
+                values_[index] = std::clamp(values_[index], parameters_[index].minimum, parameters_[index].maximum);
         return true;
     }
 

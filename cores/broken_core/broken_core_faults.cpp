@@ -19,6 +19,7 @@ constexpr NamedFault kFaults[] = {
     {"too-many-aux-inputs", Fault::TooManyAuxInputs},
     {"default-format-not-offered", Fault::DefaultFormatNotOffered},
     {"default-outside-range", Fault::DefaultOutsideRange},
+    {"default-clamped-on-load", Fault::DefaultClampedOnLoad},
     {"list-mismatch", Fault::ListMismatch},
     {"unterminated-unit", Fault::UnterminatedUnit},
     {"parameters-overrun", Fault::ParametersOverrun},

@@ -14,6 +14,7 @@ enum class Fault {
     TooManyAuxInputs,       // more auxiliary inputs than a block can carry
     DefaultFormatNotOffered,
     DefaultOutsideRange,    // a parameter's default beyond its maximum
+    DefaultClampedOnLoad,   // the same default, and a state's values brought into their ranges on loading
     ListMismatch,           // a list parameter with fewer names than values
     UnterminatedUnit,
     ParametersOverrun,      // describes one parameter more than it was asked for

@@ -113,7 +113,7 @@ TEST_F(ComponentInitialize, AContextWithoutHostApplicationLeavesTheHostUnknown)
     ASSERT_EQ(calls.size(), 1u);
     const HostInfoRecord answer = calls[0].recordAs<HostInfoRecord>();
     // With no name from the host, the hook names the executable.
-    EXPECT_EQ(std::string(answer.name, answer.nameLength), "component_setup_tests.exe");
+    EXPECT_EQ(std::string(answer.name, answer.nameLength), "component_tests.exe");
     EXPECT_EQ(answer.offersExtension, 0);
     component->terminate();
 }

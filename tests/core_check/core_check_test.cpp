@@ -98,6 +98,9 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
          "FAIL describe VST3 (11): default channel format 8 is not the code of an offered layout", "FAIL describe"},
         {"default-outside-range", "FAIL parameters: parameter 0 \"Gain\": default 20 is outside -60 .. 12",
          "FAIL parameters"},
+        // A state saved at that default comes back clamped: the one fault, reported once.
+        {"default-clamped-on-load", "FAIL parameters: parameter 0 \"Gain\": default 20 is outside -60 .. 12",
+         "FAIL parameters"},
         {"list-mismatch", "FAIL parameters: parameter 1 \"Mode\": value list has 2 names for 3 values (2 steps)",
          "FAIL parameters"},
         {"unterminated-unit", "FAIL parameters: parameter 0 \"Gain\": unit is not terminated within its 1024 bytes",
@@ -230,6 +233,17 @@ TEST(CoreCheck, TheDescriptionIsSummedUpBeforeTheChecks)
 }
 
 // A newer state taken passes the module's own handling, so it warns instead of failing.
+// A state saved at a default outside its range comes back clamped: the state check names the
+// parameter and passes, the parameters check having failed already.
+TEST(CoreCheck, AStateThatComesBackClampedPointsToTheDefaultOutsideItsRange)
+{
+    const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=default-clamped-on-load"});
+    EXPECT_TRUE(Contains(run.out, "PASS state round trip (8 bytes, with parameter 0 \"Gain\" set to the end of its "
+                                  "range first: saved at its default outside the range, it comes back clamped)"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "PASS state of layout version 1 (refused)")) << run.out;
+}
+
 TEST(CoreCheck, ACoreThatTakesAStateOfANewerLayoutIsWarnedAbout)
 {
     const struct {

@@ -1,5 +1,6 @@
-# The layout matrix programs, one per product (a description is cached per process). Their hook
-# configuration fixes no channel format, so an instance starts from the core's default.
+# The layout matrix program; each product is an area of its own (a description is cached per
+# process). Its hook configuration fixes no channel format, so an instance starts from the core's
+# default.
 add_library(qv_layout_matrix STATIC ${CMAKE_CURRENT_SOURCE_DIR}/matrix_support/layout_matrix.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/matrix_support/effect_matrix.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/matrix_support/instrument_matrix.cpp)
@@ -9,9 +10,5 @@ set(qv_matrix_rc ${CMAKE_CURRENT_BINARY_DIR}/resource_dlls/component_matrix.rc)
 file(CONFIGURE OUTPUT ${qv_matrix_rc} CONTENT
   "PATH QVCORE\nBEGIN\n  \"test_core.dll\\0\"\nEND\nCONFIG QVHOOK\nBEGIN\n  \"CoreConfig:matrix\\0\"\nEND\nSHORTNAME QVHOOK\nBEGIN\n  \"Matrix Tests\\0\"\nEND\n")
 
-function(qv_matrix_test folder)
-  qv_test(${folder} LIBS qv_layout_matrix)
-  if(TARGET ${folder}_tests)
-    target_sources(${folder}_tests PRIVATE ${qv_matrix_rc})
-  endif()
-endfunction()
+qv_test_program(matrix_tests LIBS qv_layout_matrix)
+target_sources(matrix_tests PRIVATE ${qv_matrix_rc})

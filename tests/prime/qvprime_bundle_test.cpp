@@ -72,11 +72,12 @@ protected:
         std::string out;
         std::string err;
     };
-    Scan scan() const
+    Scan scan() const { return scan(modulePath()); }
+    Scan scan(const std::string& path) const
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int exitCode = HostTool::RunHost({"scan", modulePath()}, {out, err});
+        const int exitCode = HostTool::RunHost({"scan", path}, {out, err});
         return {exitCode, out.str(), err.str()};
     }
 
@@ -134,6 +135,11 @@ TEST_F(QvprimeBundle, WritesTheModuleInfoTheLoadedModuleAgreesWith)
     const Scan scanned = scan();
     EXPECT_EQ(scanned.exitCode, 0) << scanned.err;
     EXPECT_NE(scanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << scanned.out;
+    // The bundle folder, as hosts and the SDK's tools take it, stands for the module inside.
+    const Scan bundleScanned = scan(Util::ToUtf8(bundle().c_str()));
+    EXPECT_EQ(bundleScanned.exitCode, 0) << bundleScanned.err;
+    EXPECT_NE(bundleScanned.out.find("module: " + modulePath() + "\n"), std::string::npos) << bundleScanned.out;
+    EXPECT_NE(bundleScanned.out.find("  agrees with the module: 2 classes\n"), std::string::npos) << bundleScanned.out;
 }
 
 struct Contacts {

@@ -1,4 +1,4 @@
-if(NOT TARGET util_text_tests)
+if(NOT TARGET util_tests)
   return()
 endif()
 
@@ -12,5 +12,5 @@ foreach(layout described fixed_only two_languages none)
     add_executable(${probe} ${util_text_probe_dir}/host_probe.cpp ${util_text_probe_dir}/${layout}.rc)
   endif()
   target_link_libraries(${probe} PRIVATE qv_util)
-  add_dependencies(util_text_tests ${probe})
+  add_dependencies(util_tests ${probe})
 endforeach()

@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, HostIdentityTest,
 
 TEST(HostIdentity, ThisTestProgramIsTheHost)
 {
-    EXPECT_EQ(Util::HostExecutableName(), "util_text_tests.exe");
-    EXPECT_EQ(Util::HostDisplayName(), "util_text_tests.exe");
+    EXPECT_EQ(Util::HostExecutableName(), "util_tests.exe");
+    EXPECT_EQ(Util::HostDisplayName(), "util_tests.exe");
     EXPECT_EQ(Util::HostVersionString("FileDescription"), "");
     EXPECT_EQ(Util::HostFileVersion(), "");
     EXPECT_FALSE(Util::HostFixedFileVersion().has_value());

@@ -13,6 +13,9 @@ class PluginModule {
 public:
     // Loads the file and asks it for its factory; refused with the reason when either fails.
     static Parsed<std::unique_ptr<PluginModule>> Load(const std::string& path);
+    // A bundle folder stands for the module file inside it, as hosts take it; any other path is
+    // the module's own.
+    static std::string FileOf(const std::string& path);
 
     Steinberg::IPluginFactory* factory() const { return factory_; }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "bundle_layout.h"
 #include "util/utf.h"
 
 namespace HostTool {
@@ -29,6 +30,17 @@ void PluginModule::LibraryRelease::operator()(void* library) const
     if (auto exitDll = Export<ModuleEntryProc>(module, "ExitDll"))
         exitDll();
     FreeLibrary(module);
+}
+
+std::string PluginModule::FileOf(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(Util::ToUtf16(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return path;
+    const std::string module = LayoutOfBundle(path).modulePath;
+    const DWORD moduleAttributes = GetFileAttributesW(Util::ToUtf16(module).c_str());
+    const bool isFile = moduleAttributes != INVALID_FILE_ATTRIBUTES && !(moduleAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return isFile ? module : path;
 }
 
 Parsed<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path)

@@ -16,6 +16,7 @@ const char kUsage[] =
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
     "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
+    "<module> is a module file or the bundle folder holding it (Name.vst3/Contents/x86_64-win/Name.vst3)\n"
     "render options:\n"
     "  --in in.wav            input (PCM 16/24/32 or float32, 1 to 24 channels)\n"
     "  --out out.wav          output\n"

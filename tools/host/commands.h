@@ -23,7 +23,6 @@ int RunStateSave(const CommandLine& command, Console console);
 int RunStateLoad(const CommandLine& command, Console console);
 int RunStateRoundtrip(const CommandLine& command, Console console);
 int RunEditor(const CommandLine& command, Console console);
-int RunCheckCore(const CommandLine& command, Console console);
 
 class PluginInstance;
 // Renders through an instance that is already set up (render, state load).

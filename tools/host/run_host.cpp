@@ -1,14 +1,19 @@
 #include "commands.h"
 
+#include "core_check.h"
+#include "plugin_module.h"
+
 namespace HostTool {
 
 int RunHost(const std::vector<std::string>& args, Console console)
 {
-    const Parsed<CommandLine> command = ParseCommandLine(args);
+    Parsed<CommandLine> command = ParseCommandLine(args);
     if (!command.ok()) {
         console.err << "error: " << command.error << "\n" << kUsage;
         return 2;
     }
+    if (command.value->kind != CommandKind::CheckCore)
+        command.value->modulePath = PluginModule::FileOf(command.value->modulePath);
     switch (command.value->kind) {
     case CommandKind::Help:
         console.out << kUsage;
@@ -26,7 +31,7 @@ int RunHost(const std::vector<std::string>& args, Console console)
     case CommandKind::Editor:
         return RunEditor(*command.value, console);
     case CommandKind::CheckCore:
-        return RunCheckCore(*command.value, console);
+        return CheckCore(command.value->modulePath, command.value->coreConfig, command.value->shortName, console.out);
     }
     return 2;
 }

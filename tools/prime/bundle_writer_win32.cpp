@@ -9,7 +9,7 @@
 
 #include "bundle_description.h"
 #include "bundle_layout.h"
-#include "commands.h"
+#include "core_check.h"
 #include "core_library.h"
 #include "core_session.h"
 #include "file_bytes.h"
@@ -66,10 +66,7 @@ std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
     const BundleOptions& bundle = *options.bundle;
     const std::optional<std::string> coreConfig = ExtractCoreConfig(options.config.value_or(std::string())).value;
     std::ostringstream out;
-    std::ostringstream err;
-    const int failed = RunHost(
-        {"check-core", bundle.core, "--config", coreConfig.value_or(std::string()), "--short-name", options.shortName},
-        {out, err});
+    const int failed = CheckCore(bundle.core, coreConfig.value_or(std::string()), options.shortName, out);
     std::istringstream report(out.str());
     for (std::string line; std::getline(report, line);)
         if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)

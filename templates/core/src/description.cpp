@@ -22,7 +22,8 @@ void DescribeProduct(CoreDescription& description)
     description.setInt32(DescriptionField::StereoLayout, 1);
     description.setInt32(DescriptionField::DefaultChannelFormat, ChannelFormat::Stereo);
     description.setUint32(DescriptionField::SubcategoryMask, SubcategoryBit::Modulation);
-    // The class identifiers come from these two: give every product its own pair.
+    // The class identifiers come from these two: give every product its own pair (make-product.sh
+    // refuses the template's own).
     description.setUint32(DescriptionField::ClassCode, 0x4D795472);
     description.setText(DescriptionField::IdentifierName, "MyTremolo");
 }

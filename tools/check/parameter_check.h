@@ -11,6 +11,10 @@ namespace HostTool {
 // within their fields, which must hold a terminator.
 std::optional<std::string> ParameterProblem(const qvcore::ParameterDescription& parameter);
 
+// Where the module brings a default outside its range: the range's nearer end. None for a
+// default inside its range, and for a range or default that is not finite or a range upside down.
+std::optional<float> DefaultBroughtIntoRange(const qvcore::ParameterDescription& parameter);
+
 // The name as far as its field holds it, for reports.
 std::string ParameterName(const qvcore::ParameterDescription& parameter);
 

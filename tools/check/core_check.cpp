@@ -1,12 +1,10 @@
-// qvhost check-core: the core's side of the contract, checked by calling the core as the module
-// does, one PASS or FAIL line per check.
+#include "core_check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ostream>
 #include <vector>
 
-#include "commands.h"
 #include "core_library.h"
 #include "core_session.h"
 #include "description_check.h"
@@ -134,7 +132,19 @@ void CheckOpening(const CoreConnection& core, const CoreDescription& product, Re
     report.verdict("open and close", problems, again.handle() == nullptr ? "no instance handle" : "");
 }
 
-std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& instance, Report& report)
+// A parameter whose default is outside its range, and the range's end the module gives it.
+struct ClampedDefault {
+    int32_t index;
+    std::string name;
+    float value;
+};
+
+struct ParameterFindings {
+    std::vector<ParameterDescription> sound;  // every description, when all of them passed; else none
+    std::vector<ClampedDefault> clampedDefaults;
+};
+
+ParameterFindings CheckParameters(const CoreInstanceSession& instance, Report& report)
 {
     const std::string check = "parameters";
     ParameterCountRecord count{};
@@ -154,6 +164,7 @@ std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& ins
     if (count.count > 0)
         instance.call(CoreOpcode::GetParameterDescriptions, 1, &request);
     std::vector<std::string> problems;
+    std::vector<ClampedDefault> clampedDefaults;
     if (std::memcmp(&parameters.back(), &guard, sizeof guard) != 0)
         problems.push_back("wrote past the " + std::to_string(count.count) + " records it was given");
     parameters.pop_back();
@@ -162,6 +173,8 @@ std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& ins
         const std::string which = "parameter " + std::to_string(index) + " \"" + ParameterName(parameter) + "\": ";
         if (const std::optional<std::string> problem = ParameterProblem(parameter)) {
             problems.push_back(which + *problem);
+            if (const std::optional<float> end = DefaultBroughtIntoRange(parameter))
+                clampedDefaults.push_back({index, ParameterName(parameter), *end});
             continue;
         }
         ParameterValueRecord value{index, 0.0f};
@@ -170,7 +183,9 @@ std::vector<ParameterDescription> CheckParameters(const CoreInstanceSession& ins
             problems.push_back(which + "value " + std::to_string(value.value) + " is outside its range");
     }
     report.verdict(check, problems, std::to_string(count.count) + " parameters");
-    return problems.empty() ? parameters : std::vector<ParameterDescription>{};
+    if (!problems.empty())
+        parameters.clear();
+    return {parameters, clampedDefaults};
 }
 
 void CheckController(const CoreDescription& product, int32_t parameterCount, Report& report)
@@ -342,18 +357,23 @@ void CheckNewerLayout(const CoreConnection& core, const CoreDescription& product
                                "; refuse a state of a newer layout version in LoadRawState (set failed)");
 }
 
-void CheckState(const CoreConnection& core, const CoreDescription& product,
-                const std::vector<ParameterDescription>& parameters, Report& report)
+// The state of an instance given the settings, whether a new instance took it, and why that
+// instance's state differs from it, if it does.
+struct RoundTrip {
+    SavedState first;
+    bool taken;
+    std::string problem;
+};
+
+RoundTrip SaveAndRestore(const CoreConnection& core, const CoreDescription& product,
+                         const std::vector<ParameterValueRecord>& settings)
 {
-    const std::string check = "state round trip";
     CoreInstanceSession saved(core, kOpeningRate, product.defaultChannelFormat());
-    for (size_t index = 0; index < parameters.size(); ++index)
-        SetParameter(saved, static_cast<int32_t>(index), ValueAt(parameters[index], 0.25f), 1);
+    for (const ParameterValueRecord& setting : settings)
+        SetParameter(saved, setting.index, setting.value, 1);
     const SavedState first = SaveState(saved, kFirstSavePrefill);
-    if (!first.problem.empty()) {
-        report.fail(check, first.problem);
-        return;
-    }
+    if (!first.problem.empty())
+        return {first, false, first.problem};
     CoreInstanceSession restored(core, kOpeningRate, product.defaultChannelFormat());
     if (!first.payload.empty()) {
         std::vector<uint8_t> bytes = first.payload;
@@ -363,19 +383,52 @@ void CheckState(const CoreConnection& core, const CoreDescription& product,
         read.payload = bytes.data();
         read.layoutVersion = static_cast<int32_t>(product.stateLayoutVersion());
         restored.call(CoreOpcode::StateTransfer, 1, &read);
-        if (read.failed) {
-            report.fail(check, "a new instance refused the state the first one saved");
-            return;
-        }
+        if (read.failed)
+            return {first, false, "a new instance refused the state the first one saved"};
     }
     const SavedState second = SaveState(restored, kSecondSavePrefill);
     if (!second.problem.empty())
-        report.fail(check, "the restored instance " + second.problem);
-    else if (second.payload != first.payload)
-        report.fail(check, "the restored instance saves other bytes: " + FirstDifference(first.payload, second.payload));
+        return {first, true, "the restored instance " + second.problem};
+    if (second.payload != first.payload)
+        return {first, true,
+                "the restored instance saves other bytes: " + FirstDifference(first.payload, second.payload)};
+    return {first, true, ""};
+}
+
+void CheckState(const CoreConnection& core, const CoreDescription& product, const ParameterFindings& parameters,
+                Report& report)
+{
+    const std::string check = "state round trip";
+    std::vector<ParameterValueRecord> settings;
+    for (size_t index = 0; index < parameters.sound.size(); ++index)
+        settings.push_back({static_cast<int32_t>(index), ValueAt(parameters.sound[index], 0.25f)});
+    RoundTrip trip = SaveAndRestore(core, product, settings);
+    std::string note = std::to_string(trip.first.payload.size()) + " bytes";
+    // Saved at a default outside its range, a value comes back at the range's end, a fault the
+    // parameters check names. Set at that end first, a state that then comes back whole has no
+    // fault of its own.
+    if (!trip.problem.empty() && !parameters.clampedDefaults.empty()) {
+        std::string names;
+        for (const ClampedDefault& parameter : parameters.clampedDefaults) {
+            settings.push_back({parameter.index, parameter.value});
+            names += (names.empty() ? "" : ", ") + ("parameter " + std::to_string(parameter.index) + " \"" +
+                                                     parameter.name + "\"");
+        }
+        RoundTrip clamped = SaveAndRestore(core, product, settings);
+        if (clamped.problem.empty()) {
+            trip = clamped;
+            const bool one = parameters.clampedDefaults.size() == 1;
+            note = std::to_string(trip.first.payload.size()) + " bytes, with " + names + " set to the end of " +
+                   (one ? "its range" : "their ranges") + " first: saved at " + (one ? "its default" : "their defaults") +
+                   " outside the range, " + (one ? "it comes" : "they come") + " back clamped";
+        }
+    }
+    if (trip.problem.empty())
+        report.pass(check, note);
     else
-        report.pass(check, std::to_string(first.payload.size()) + " bytes");
-    CheckNewerLayout(core, product, first.payload, report);
+        report.fail(check, trip.problem);
+    if (trip.taken)
+        CheckNewerLayout(core, product, trip.first.payload, report);
 }
 
 // The core's own count; a refused count is none, as the module takes it.
@@ -401,21 +454,22 @@ void PrintSummary(const CoreConnection& core, std::ostream& out)
 
 }  // namespace
 
-int RunCheckCore(const CommandLine& command, Console console)
+int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
+              std::ostream& out)
 {
-    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(command.modulePath);
-    Report report(console.out);
+    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(corePath);
+    Report report(out);
     if (!library.ok()) {
         report.fail("load", library.error);
         return 1;
     }
-    const CoreConnection core{(*library.value)->callback(), command.modulePath, command.coreConfig, command.shortName};
-    PrintSummary(core, console.out);
+    const CoreConnection core{(*library.value)->callback(), corePath, coreConfig, shortName};
+    PrintSummary(core, out);
     report.pass("load");
     CoreDescription product;
     if (CheckDescriptions(core, report, product)) {
         CheckOpening(core, product, report);
-        std::vector<ParameterDescription> parameters;
+        ParameterFindings parameters;
         {
             CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
             parameters = CheckParameters(instance, report);
@@ -423,16 +477,16 @@ int RunCheckCore(const CommandLine& command, Console console)
             CheckSizes(instance, report);
         }
         for (const OfferedLayout& layout : OfferedLayouts(product))
-            CheckProcessing(core, product, parameters, layout, report);
+            CheckProcessing(core, product, parameters.sound, layout, report);
         CheckState(core, product, parameters, report);
     }
     if (report.failures() == 0)
-        console.out << "all checks passed";
+        out << "all checks passed";
     else
-        console.out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
+        out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
     if (report.warnings() > 0)
-        console.out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
-    console.out << "\n";
+        out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
+    out << "\n";
     return report.failures() == 0 ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "parameter_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <cstring>
@@ -50,6 +51,16 @@ std::string ParameterName(const ParameterDescription& parameter)
     return std::string(FieldText(parameter.name));
 }
 
+std::optional<float> DefaultBroughtIntoRange(const ParameterDescription& parameter)
+{
+    if (!std::isfinite(parameter.minimum) || !std::isfinite(parameter.maximum) ||
+        !std::isfinite(parameter.defaultValue) || parameter.minimum > parameter.maximum)
+        return std::nullopt;
+    if (parameter.defaultValue >= parameter.minimum && parameter.defaultValue <= parameter.maximum)
+        return std::nullopt;
+    return std::clamp(parameter.defaultValue, parameter.minimum, parameter.maximum);
+}
+
 std::optional<std::string> ParameterProblem(const ParameterDescription& parameter)
 {
     if (!Terminated(parameter.name))
@@ -67,7 +78,7 @@ std::optional<std::string> ParameterProblem(const ParameterDescription& paramete
         return std::string("range or default is not a finite number");
     if (parameter.minimum > parameter.maximum)
         return "minimum " + Number(parameter.minimum) + " is above maximum " + Number(parameter.maximum);
-    if (parameter.defaultValue < parameter.minimum || parameter.defaultValue > parameter.maximum)
+    if (DefaultBroughtIntoRange(parameter))
         return "default " + Number(parameter.defaultValue) + " is outside " + Number(parameter.minimum) + " .. " +
                Number(parameter.maximum);
     const size_t names = NameCount(FieldText(parameter.valueList));

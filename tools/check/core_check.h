@@ -1,0 +1,15 @@
+#pragma once
+// check-core: a plug-in core's side of the contract, checked by calling the core as the module
+// does, one PASS, FAIL or WARN line per check.
+#include <ostream>
+#include <string>
+
+namespace HostTool {
+
+// Loads the core from corePath and hands its instances coreConfig and shortName as the module
+// would. Writes a summary of its description, one line per check and a last line counting the
+// failures; returns 0 when no check failed, else 1.
+int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
+              std::ostream& out);
+
+}  // namespace HostTool
