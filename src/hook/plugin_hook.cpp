@@ -244,8 +244,4 @@ void PluginHook::getChannelName(ChannelNameRecord& record)
     record.bytes = channelName_->data();
 }
 
-uint32_t PluginHook::uiThreadFlag() const
-{
-    const int32_t ui = uiThread_.load();
-    return ui != 0 && ui == CurrentThreadNumber() ? 1 : 0;
-}
+uint32_t PluginHook::uiThreadFlag() const { return uiThreadFlag(CurrentThreadNumber()); }

@@ -119,6 +119,12 @@ public:
 
     // The flag sent with UI-side core requests: 1 when called on the recorded UI thread.
     uint32_t uiThreadFlag() const;
+    // The same for a thread whose number the caller has at hand, as the process call has.
+    uint32_t uiThreadFlag(int32_t thread) const
+    {
+        const int32_t ui = uiThread_.load();
+        return ui != 0 && ui == thread ? 1 : 0;
+    }
     void setUiThread(int32_t thread) { uiThread_.exchange(thread); }
     void setProcessingThread(int32_t thread)
     {

@@ -22,10 +22,9 @@ constexpr int32 kHostEventChunk = 64;
 
 }  // namespace
 
-void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
+void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread)
 {
     const int32 count = changes.getParameterCount();
-    const uint32_t uiThread = uiThreadFlag();  // one thread delivers the whole block
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes.getParameterData(i);
         if (!queue)
