@@ -1,17 +1,17 @@
 #include "bmp_image.h"
 
+#include <utility>
+
 #include "byte_order.h"
+#include "picture_size.h"
 
 namespace HostTool {
 
 Parsed<std::vector<uint8_t>> EncodeBmp(int width, int height, const std::vector<uint32_t>& pixels)
 {
     using Result = Parsed<std::vector<uint8_t>>;
-    if (width <= 0 || height <= 0 || width > 32768 || height > 32768)
-        return Result::Failure("the image size " + std::to_string(width) + "x" + std::to_string(height) +
-                               " is not drawable");
-    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return Result::Failure("the pixel count does not match the image size");
+    if (std::string problem = PictureSizeProblem(width, height, pixels.size()); !problem.empty())
+        return Result::Failure(std::move(problem));
     constexpr uint32_t kHeadersSize = 14 + 40;
     const uint32_t imageSize = static_cast<uint32_t>(pixels.size() * 4);
     std::vector<uint8_t> out;

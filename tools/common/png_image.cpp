@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "picture_size.h"
+
 namespace HostTool {
 namespace {
 
@@ -76,11 +78,8 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw)
 Parsed<std::vector<uint8_t>> EncodePng(int width, int height, const std::vector<uint32_t>& pixels)
 {
     using Result = Parsed<std::vector<uint8_t>>;
-    if (width <= 0 || height <= 0 || width > 32768 || height > 32768)
-        return Result::Failure("the image size " + std::to_string(width) + "x" + std::to_string(height) +
-                               " is not drawable");
-    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return Result::Failure("the pixel count does not match the image size");
+    if (std::string problem = PictureSizeProblem(width, height, pixels.size()); !problem.empty())
+        return Result::Failure(std::move(problem));
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y) {
