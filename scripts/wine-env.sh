@@ -10,12 +10,20 @@ QV_WINESERVER=/usr/lib/wine/wineserver
 qv_wine_start() {
   export WINEPREFIX="$1"
   mkdir -p "$WINEPREFIX"
-  local display=99
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-  Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself: lock files alone miss a server of another run that is still
+  # starting, or one in another root folder whose socket is in the shared abstract namespace.
+  local display_file display
+  display_file=$(mktemp "${TMPDIR:-/tmp}/qv-display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   QV_XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+  display=$(tr -dc '0-9' <"$display_file")
+  rm -f "$display_file"
+  if [ -z "$display" ]; then
+    echo "Xvfb did not start: no display for the Windows programs" >&2
+    return 1
+  fi
   export DISPLAY=":${display}"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1; done
   # A persistent server started before any test keeps Wine's services off the tests' pipes.
   "$QV_WINESERVER" -p
   if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -62,9 +62,7 @@ PluginHook::PluginHook(float sampleRate, int32_t channelFormat, bool scanning)
         openDuration_ = stopwatch.ElapsedSeconds();
         monoAuxiliary_ = cachedDescription_->description.auxInputsAsOneChannel() ? 1 : 0;
     }
-    for (auto* events : {&midiWords_, &midiOffsets_}) {
-        events->reserve(kReservedMidiEvents);
-    }
+    blockMidi_.reserve(kReservedMidiEvents);
 }
 
 void PluginHook::openCoreInstance(const CoreLink& link, bool scanning)
@@ -246,8 +244,4 @@ void PluginHook::getChannelName(ChannelNameRecord& record)
     record.bytes = channelName_->data();
 }
 
-uint32_t PluginHook::uiThreadFlag() const
-{
-    const int32_t ui = uiThread_.load();
-    return ui != 0 && ui == CurrentThreadNumber() ? 1 : 0;
-}
+uint32_t PluginHook::uiThreadFlag() const { return uiThreadFlag(CurrentThreadNumber()); }

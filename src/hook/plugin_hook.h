@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hook/block_midi.h"
 #include "hook/call_core.h"
 #include "qvcore/core_callback.h"
 #include "hook/host_midi_event.h"
@@ -91,12 +92,16 @@ public:
     // Moves the MIDI queued from other threads into the block's MIDI; then the processing path
     // adds its own events in order with addProcessingMidi. Both only from inside the component's
     // process call (never two threads at once).
-    void collectQueuedMidi();
-    void addProcessingMidi(uint32_t word, uint32_t sampleOffset)
+    void collectQueuedMidi()
     {
-        midiWords_.push_back(word);
-        midiOffsets_.push_back(sampleOffset);
+        if (!hostMidiQueue_.seemsEmpty())  // inline: the queue is empty block after block
+            takeQueuedMidi();
     }
+    void addProcessingMidi(uint32_t word, uint32_t sampleOffset) { blockMidi_.push(word, sampleOffset); }
+    // Room for up to `count` more events of the block, written by the caller, who then keeps the
+    // first `written` with keepMidi. Nothing else may add MIDI in between.
+    BlockMidi::Room makeMidiRoom(size_t count) { return blockMidi_.room(count); }
+    void keepMidi(size_t written) { blockMidi_.commit(written); }
     // One block, or one slice of it: its MIDI (with whatever is still queued) in one HostMidiEvents
     // request, then the audio. extraOutputChannels holds two channel pointers per auxiliary output
     // (null: the core is given no extra outputs); auxChannels holds auxChannelCount channel pointers
@@ -114,6 +119,12 @@ public:
 
     // The flag sent with UI-side core requests: 1 when called on the recorded UI thread.
     uint32_t uiThreadFlag() const;
+    // The same for a thread whose number the caller has at hand, as the process call has.
+    uint32_t uiThreadFlag(int32_t thread) const
+    {
+        const int32_t ui = uiThread_.load();
+        return ui != 0 && ui == thread ? 1 : 0;
+    }
     void setUiThread(int32_t thread) { uiThread_.exchange(thread); }
     void setProcessingThread(int32_t thread)
     {
@@ -142,9 +153,7 @@ protected:
     std::string hostName_;  // under lock_
     std::atomic<int32_t> uiThread_{0};
     std::atomic<int32_t> processingThread_{0};
-    // The block's MIDI, sent and emptied by process.
-    std::vector<uint32_t> midiWords_;
-    std::vector<uint32_t> midiOffsets_;
+    BlockMidi blockMidi_;  // the block's MIDI, sent and emptied by process
     int32_t formatCode_ = static_cast<int32_t>(qvcore::PluginFormat::Vst3);
     void* coreInstance_ = nullptr;
     float sampleRate_;
@@ -166,6 +175,7 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
+    void takeQueuedMidi();
     void sendBlockMidi(const BlockSlice& slice, int32_t frameCount);
     void log(std::string_view line) { log(line.data(), line.size()); }
 

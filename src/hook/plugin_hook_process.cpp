@@ -16,7 +16,7 @@ constexpr size_t kMidiDequeueChunk = 64;
 
 void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
 
-void PluginHook::collectQueuedMidi()
+void PluginHook::takeQueuedMidi()
 {
     HostMIDIEventInfo chunk[kMidiDequeueChunk];
     while (const size_t taken = hostMidiQueue_.try_dequeue_bulk(chunk, kMidiDequeueChunk)) {
@@ -27,36 +27,32 @@ void PluginHook::collectQueuedMidi()
 
 void PluginHook::sendBlockMidi(const BlockSlice& slice, int32_t frameCount)
 {
-    size_t count = midiWords_.size();
-    if (count != midiOffsets_.size()) {
-        midiWords_.clear();
-        midiOffsets_.clear();
-        return;
-    }
+    uint32_t* const words = blockMidi_.words();
+    uint32_t* const offsets = blockMidi_.offsets();
+    size_t count = blockMidi_.size();
     if (!slice.last) {
         // This slice's events to the front, keeping the order of every event in place, for the
         // later slices too; offsets become the slice's own.
         const uint32_t end = slice.firstFrame + static_cast<uint32_t>(frameCount);
         count = 0;
-        for (size_t i = 0; i < midiWords_.size(); ++i) {
-            if (midiOffsets_[i] >= end)
+        for (size_t i = 0; i < blockMidi_.size(); ++i) {
+            if (offsets[i] >= end)
                 continue;
-            std::rotate(midiWords_.begin() + count, midiWords_.begin() + i, midiWords_.begin() + i + 1);
-            std::rotate(midiOffsets_.begin() + count, midiOffsets_.begin() + i, midiOffsets_.begin() + i + 1);
+            std::rotate(words + count, words + i, words + i + 1);
+            std::rotate(offsets + count, offsets + i, offsets + i + 1);
             ++count;
         }
     }
     for (size_t i = 0; i < count && slice.firstFrame > 0; ++i)
-        midiOffsets_[i] = midiOffsets_[i] > slice.firstFrame ? midiOffsets_[i] - slice.firstFrame : 0;
+        offsets[i] = offsets[i] > slice.firstFrame ? offsets[i] - slice.firstFrame : 0;
     if (count > 0) {
         HostMidiEventsRecord record{};
         record.count = static_cast<int32_t>(count);
-        record.words = midiWords_.data();
-        record.offsets = midiOffsets_.data();
+        record.words = words;
+        record.offsets = offsets;
         callCore(CoreOpcode::HostMidiEvents, 0, &record);
     }
-    midiWords_.erase(midiWords_.begin(), midiWords_.begin() + static_cast<std::ptrdiff_t>(count));
-    midiOffsets_.erase(midiOffsets_.begin(), midiOffsets_.begin() + static_cast<std::ptrdiff_t>(count));
+    blockMidi_.dropFront(count);
 }
 
 int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** extraOutputChannels,

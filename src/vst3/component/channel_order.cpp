@@ -81,14 +81,3 @@ void ChannelReorder::toBusOrder(float** channels) const
         channels[busChannelOf_[j]] = core[j];
     }
 }
-
-CoreChannelOrderScope::CoreChannelOrderScope(const ChannelReorder& reorder, float** channels)
-    : reorder_(reorder), channels_(channels)
-{
-    reorder_.toCoreOrder(channels_);
-}
-
-CoreChannelOrderScope::~CoreChannelOrderScope()
-{
-    reorder_.toBusOrder(channels_);
-}

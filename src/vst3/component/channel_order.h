@@ -35,11 +35,20 @@ private:
 };
 
 // Holds a block's channel pointers in core order for its lifetime; the host's array is back in
-// bus order when the scope ends, also by an exception.
+// bus order when the scope ends, also by an exception. Inline: every block makes one, and most
+// layouts have nothing to reorder.
 class CoreChannelOrderScope {
 public:
-    CoreChannelOrderScope(const ChannelReorder& reorder, float** channels);
-    ~CoreChannelOrderScope();
+    CoreChannelOrderScope(const ChannelReorder& reorder, float** channels) : reorder_(reorder), channels_(channels)
+    {
+        if (reorder_.reorders())
+            reorder_.toCoreOrder(channels_);
+    }
+    ~CoreChannelOrderScope()
+    {
+        if (reorder_.reorders())
+            reorder_.toBusOrder(channels_);
+    }
     CoreChannelOrderScope(const CoreChannelOrderScope&) = delete;
     CoreChannelOrderScope& operator=(const CoreChannelOrderScope&) = delete;
 

@@ -109,10 +109,17 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler();
 
     // vst3_plugin_routing.cpp
-    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes);
+    // uiThread: the flag of the thread that delivers the whole block.
+    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t uiThread);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
+    void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
     void translateEvents(Steinberg::Vst::IEventList& events);
-    void drainControllerEvents();
+    void drainControllerEvents()
+    {
+        if (!controllerEvents_.seemsEmpty())  // inline: the queue is empty block after block
+            takeControllerEvents();
+    }
+    void takeControllerEvents();
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);

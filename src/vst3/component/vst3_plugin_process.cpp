@@ -270,9 +270,10 @@ void VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t firstFrame, s
 
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 try {
-    setProcessingThread(CurrentThreadNumber());
+    const int32_t thread = CurrentThreadNumber();
+    setProcessingThread(thread);
     if (data.inputParameterChanges)
-        applyParameterChanges(*data.inputParameterChanges);
+        applyParameterChanges(*data.inputParameterChanges, uiThreadFlag(thread));
     if (data.processContext)
         updateTransport(*data.processContext);
 

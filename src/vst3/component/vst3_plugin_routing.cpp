@@ -16,13 +16,15 @@ namespace {
 
 // Controller events taken from their queue per bulk dequeue.
 constexpr size_t kControllerEventChunk = 64;
+// Host events translated per room made in the block's MIDI: a host that claims more events than
+// it delivers makes the MIDI grow by what it delivers, not by what it claims.
+constexpr int32 kHostEventChunk = 64;
 
 }  // namespace
 
-void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
+void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread)
 {
     const int32 count = changes.getParameterCount();
-    const uint32_t uiThread = uiThreadFlag();  // one thread delivers the whole block
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes.getParameterData(i);
         if (!queue)
@@ -38,13 +40,14 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes)
     }
 }
 
-void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
+// Inline into the loop over the block's changes, its only caller: a call per change costs as much
+// as the rest of a core parameter's path.
+[[gnu::always_inline]] inline void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
 {
     if (id >= parameters_.size())
         return;
     if (parameters_.isControllerProxy(id)) {
-        const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
-        controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
+        queueControllerProxyChange(id, normalized);
         return;
     }
     const ParameterEntry* entry = parameters_.entry(id);
@@ -56,19 +59,36 @@ void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t ui
     callCore(CoreOpcode::SetParameterValue, uiThread, &record);
 }
 
+// Apart from the core parameters' path, which goes inline into the loop over the block's changes.
+[[gnu::noinline]] void VST3Plugin::queueControllerProxyChange(ParamID id, double normalized)
+{
+    const ControllerEvent event{ControllerProxyWord(id - parameters_.coreParameterCount(), normalized), 0};
+    controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
+}
+
 void VST3Plugin::translateEvents(IEventList& events)
 {
     const int32 count = events.getEventCount();
-    for (int32 i = 0; i < count; ++i) {
-        Event event{};
-        if (events.getEvent(i, event) != kResultOk)
-            continue;
-        if (const std::optional<uint32_t> word = HostEventWord(event))
-            addProcessingMidi(*word, static_cast<uint32_t>(event.sampleOffset));
+    // Cleared once, not per event: a host fills the whole event it answers for.
+    Event event{};
+    for (int32 first = 0; first < count; first += kHostEventChunk) {
+        const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
+        const BlockMidi::Room room = makeMidiRoom(static_cast<size_t>(end - first));
+        size_t written = 0;
+        for (int32 i = first; i < end; ++i) {
+            if (events.getEvent(i, event) != kResultOk)
+                continue;
+            if (const std::optional<uint32_t> word = HostEventWord(event)) {
+                room.words[written] = *word;
+                room.offsets[written] = static_cast<uint32_t>(event.sampleOffset);
+                ++written;
+            }
+        }
+        keepMidi(written);
     }
 }
 
-void VST3Plugin::drainControllerEvents()
+void VST3Plugin::takeControllerEvents()
 {
     ControllerEvent taken[kControllerEventChunk];
     while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kControllerEventChunk)) {

@@ -1,0 +1,63 @@
+#pragma once
+// The MIDI of the block being processed: packed words and their sample offsets in two arrays of
+// one length, as the core's HostMidiEvents record takes them. It grows like a vector (from
+// operator new, so every count of the module's allocations sees it) but never fills room it is
+// about to overwrite, and both arrays grow together before anything is written.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class BlockMidi {
+public:
+    void reserve(size_t capacity)
+    {
+        if (capacity > capacity_)
+            grow(capacity);
+    }
+
+    size_t size() const { return size_; }
+    uint32_t* words() { return words_.get(); }
+    uint32_t* offsets() { return offsets_.get(); }
+
+    void push(uint32_t word, uint32_t sampleOffset)
+    {
+        if (size_ == capacity_)
+            grow(size_ + 1);
+        words_[size_] = word;
+        offsets_[size_] = sampleOffset;
+        ++size_;
+    }
+
+    // Room for up to `count` more events at the end, for a caller that writes a whole list in one
+    // go (one size check for the list, not one per event); commit then keeps the first `written`.
+    struct Room {
+        uint32_t* words;
+        uint32_t* offsets;
+    };
+    Room room(size_t count)
+    {
+        if (capacity_ - size_ < count)
+            grow(size_ + count);
+        return {words_.get() + size_, offsets_.get() + size_};
+    }
+    void commit(size_t written) { size_ += written; }
+
+    // Drops the first `count` events; the others keep their order.
+    void dropFront(size_t count)
+    {
+        count = std::min(count, size_);
+        std::copy(words_.get() + count, words_.get() + size_, words_.get());
+        std::copy(offsets_.get() + count, offsets_.get() + size_, offsets_.get());
+        size_ -= count;
+    }
+
+private:
+    // To at least `needed`, and at least twice the capacity so far.
+    void grow(size_t needed);
+
+    std::unique_ptr<uint32_t[]> words_;
+    std::unique_ptr<uint32_t[]> offsets_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
