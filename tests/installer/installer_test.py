@@ -2,7 +2,8 @@
 everything the install writes is gone after the uninstall, shared core files and folders stay
 until the last product that uses them goes, and the vendor's tool refuses what it cannot make.
 
-usage: installer_test.py <folder of the built programs>   (run by ctest under scripts/test.sh)"""
+usage: installer_test.py <folder of the built programs> [class...]   (run by ctest under scripts/test.sh,
+one class per ctest entry)"""
 import json
 import os
 import pathlib
