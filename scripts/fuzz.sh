@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native fuzz targets (fuzz/) with clang and runs each for the given seconds (default
 # 60) on a scratch copy of its seed corpus, after replaying every seed; new inputs never go into
-# the repository. Targets run side by side, at most QV_FUZZ_JOBS at once (default: one per core).
+# the repository. Targets run side by side, at most QV_FUZZ_JOBS at once (default: one per core);
+# the build itself always uses every core.
 # Prints one summary line per target and exits non-zero when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qv-fuzz.XXXXXX")
 declare -A dictionaries=(

@@ -2,7 +2,8 @@
 everything the install writes is gone after the uninstall, shared core files and folders stay
 until the last product that uses them goes, and the vendor's tool refuses what it cannot make.
 
-usage: installer_test.py <folder of the built programs>   (run by ctest under scripts/test.sh)"""
+usage: installer_test.py <folder of the built programs> [class...]   (run by ctest under scripts/test.sh,
+one class per ctest entry)"""
 import json
 import os
 import pathlib
@@ -15,6 +16,7 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PACKAGE = ROOT / "scripts" / "package.sh"
 WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
 BIN = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("QV_BIN_DIR", ROOT / "build" / "bin"))
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 # Product names of this run: a run that failed half way leaves nothing that disturbs the next.
@@ -22,6 +24,15 @@ RUN = str(os.getpid())
 # The kit's own keys of shared counts; other tests use SOFTWARE\Quorvel\<short name> keys meanwhile.
 SHARED_KEYS = ["HKLM\\SOFTWARE\\Quorvel\\Shared Files", "HKLM\\SOFTWARE\\Quorvel\\Shared Folders",
                "HKLM\\SOFTWARE\\Quorvel\\Installed"]
+# The trees a snapshot reads, each with one `reg query /s`: every key it compares is below one of them.
+SNAPSHOT_PARENTS = ["HKLM\\SOFTWARE\\Quorvel", UNINSTALL[:-1]]
+
+
+def below(keys, key):
+    """The keys of a snapshot's trees that are the key or below it, None when there is none."""
+    name = key.replace("HKLM\\", "HKEY_LOCAL_MACHINE\\", 1).casefold()
+    found = {k: v for k, v in keys.items() if k == name or k.startswith(name + "\\")}
+    return found or None
 
 
 def windows(path):
@@ -38,6 +49,18 @@ class Wine:
     def __init__(self, scratch):
         self.log = open(os.path.join(scratch, "wine.log"), "ab")
 
+    def start(self, prefix):
+        """Makes the prefix this process's own, with a server of its own started here: output to
+        the log, so that Wine's services started meanwhile hold no pipe of ctest's."""
+        prefix.mkdir(parents=True, exist_ok=True)
+        os.environ["WINEPREFIX"] = str(prefix)
+        subprocess.run([WINESERVER, "-p"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True)
+        boot = ["wineboot"] if (prefix / "system.reg").exists() else ["wineboot", "-i"]
+        self.run(*boot)
+
+    def stop(self):
+        subprocess.run([WINESERVER, "-k"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+
     def run(self, *args):
         # Output goes to a file: a Wine service started meanwhile must not hold ctest's pipe.
         return subprocess.run([WINE, *args], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log).returncode
@@ -49,6 +72,17 @@ class Wine:
                                   stderr=subprocess.DEVNULL).returncode
             out.seek(0)
             return out.read().decode("utf-8", "replace").replace("\r", "") if code == 0 else None
+
+    def keys(self, parent):
+        """Every key of `reg query <parent> /s` (the parent included), by its full name folded to
+        one case, with its value lines: one Wine process for a whole tree."""
+        keys, values = {}, None
+        for line in (self.registry(parent) or "").splitlines():
+            if line.startswith("HKEY_"):
+                values = keys.setdefault(line.casefold(), [])
+            elif line.strip() and values is not None:
+                values.append(line.strip())
+        return keys
 
     def value(self, key, name):
         text = self.registry(key) or ""
@@ -67,17 +101,21 @@ def package(*args, check=True, env=None):
     return result
 
 
-class InstallerTest(unittest.TestCase):
+class InstallerCase(unittest.TestCase):
+    """Installs and uninstalls in the prefix of the run, or, when QV_INSTALLER_PREFIXES names a
+    folder, in a prefix of the class's own below it: each class snapshots all of Program Files, so
+    only classes in prefixes of their own can run side by side."""
     maxDiff = None
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="qv-installer-")
         cls.wine = Wine(cls.scratch)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.wine.log.close()
-        shutil.rmtree(cls.scratch, ignore_errors=True)
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, ignore_errors=True)
+        cls.addClassCleanup(cls.wine.log.close)
+        prefixes = os.environ.get("QV_INSTALLER_PREFIXES")
+        if prefixes:
+            cls.addClassCleanup(cls.wine.stop)
+            cls.wine.start(pathlib.Path(prefixes) / cls.__name__)
 
     def setUp(self):
         self.folder = pathlib.Path(tempfile.mkdtemp(dir=self.scratch))
@@ -106,7 +144,10 @@ class InstallerTest(unittest.TestCase):
         files = sorted(str(p.relative_to(drive_c("C:\\Program Files")))
                        for p in drive_c("C:\\Program Files").rglob("*"))
         keys = SHARED_KEYS + [UNINSTALL + e for e in entries] + ["HKLM\\SOFTWARE\\Quorvel\\" + s for s in short_names]
-        return files, {key: self.wine.registry(key) for key in keys}
+        trees = {}
+        for parent in SNAPSHOT_PARENTS:
+            trees.update(self.wine.keys(parent))
+        return files, {key: below(trees, key) for key in keys}
 
     def install(self, installer):
         self.assertEqual(self.wine.run(windows(installer), "/S"), 0)
@@ -130,6 +171,10 @@ class InstallerTest(unittest.TestCase):
     def assertInstalled(self, windows_path):
         self.assertTrue(drive_c(windows_path).is_file(), windows_path + " is not installed")
 
+
+class ProductFolderTest(InstallerCase):
+    """Where a product's files go and that its uninstall takes them all."""
+
     def test_a_core_name_with_a_dollar_is_installed_as_it_is(self):
         bundle = self.prime(f"Qv Inst{RUN} Dollar", "demo_synth.dll")
         core = self.folder / "cores" / "synth $INSTDIR core.dll"
@@ -149,6 +194,55 @@ class InstallerTest(unittest.TestCase):
 
         self.uninstall(entry)
         self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Dollar"]), before)
+
+    def test_vendor_of_the_core_names_the_folder_and_the_uninstall_entry(self):
+        # The bench core, made for measuring speed, is the one with a vendor of its own.
+        bundle = self.prime(f"Qv Inst{RUN} Bench", "bench_core.dll", force=True)
+        installer = self.make_installer(bundle, BIN / "bench_core.dll")
+        entry = f"Quorvel Bench Qv Inst{RUN} Bench"  # the bench core's vendor is "Quorvel Bench"
+        before = self.snapshot([entry], [f"QvInst{RUN}Bench"])
+
+        self.install(installer)
+        self.assertInstalled(f"C:\\Program Files\\Quorvel Bench\\Qv Inst{RUN} Bench\\bench_core.dll")
+        self.assertEqual(self.wine.value(UNINSTALL + entry, "Publisher"), "Quorvel Bench")
+        self.assertEqual(self.wine.value(UNINSTALL + entry, "DisplayName"), f"Qv Inst{RUN} Bench")
+        self.assertIsNone(self.wine.registry(UNINSTALL + f"Quorvel Qv Inst{RUN} Bench"))
+
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Bench"]), before)
+
+    def test_a_core_beside_the_module_leaves_with_the_bundle(self):
+        bundle = self.prime(f"Qv Inst{RUN} Beside", "demo_effect.dll", core_path="demo_effect.dll")
+        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
+        entry = f"Quorvel Qv Inst{RUN} Beside"
+        before = self.snapshot([entry], [f"QvInst{RUN}Beside"])
+
+        self.install(installer)
+        self.assertInstalled(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} Beside.vst3\\Contents\\x86_64-win\\"
+                             "demo_effect.dll")
+        self.assertInstalled(f"C:\\Program Files\\Quorvel\\Qv Inst{RUN} Beside\\Uninstall Qv Inst{RUN} Beside.exe")
+        self.assertIsNone(self.wine.registry(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Beside"))
+
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Beside"]), before)
+
+    def test_a_core_path_into_the_bundle_leaves_with_it(self):
+        # The same folders reached through the core's full path and through the bundle's own.
+        name = f"Qv Inst{RUN} Inside"
+        core = f"C:\\Program Files\\Common Files\\VST3\\{name}.vst3\\Contents\\x86_64-win\\Cores\\demo_effect.dll"
+        bundle = self.prime(name, "demo_effect.dll", core_path=core)
+        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
+        entry = "Quorvel " + name
+        before = self.snapshot([entry])
+
+        self.install(installer)
+        self.assertInstalled(core)
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry]), before)
+
+
+class SharedCoreTest(InstallerCase):
+    """Files and folders several products share stay until the last of them goes."""
 
     def test_companion_files_go_beside_a_shared_core_and_leave_with_the_last_product(self):
         shared = f"C:\\Program Files\\Qv Inst{RUN} Kit\\core.dll"
@@ -176,22 +270,6 @@ class InstallerTest(unittest.TestCase):
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries), before)
 
-    def test_vendor_of_the_core_names_the_folder_and_the_uninstall_entry(self):
-        # The bench core, made for measuring speed, is the one with a vendor of its own.
-        bundle = self.prime(f"Qv Inst{RUN} Bench", "bench_core.dll", force=True)
-        installer = self.make_installer(bundle, BIN / "bench_core.dll")
-        entry = f"Quorvel Bench Qv Inst{RUN} Bench"  # the bench core's vendor is "Quorvel Bench"
-        before = self.snapshot([entry], [f"QvInst{RUN}Bench"])
-
-        self.install(installer)
-        self.assertInstalled(f"C:\\Program Files\\Quorvel Bench\\Qv Inst{RUN} Bench\\bench_core.dll")
-        self.assertEqual(self.wine.value(UNINSTALL + entry, "Publisher"), "Quorvel Bench")
-        self.assertEqual(self.wine.value(UNINSTALL + entry, "DisplayName"), f"Qv Inst{RUN} Bench")
-        self.assertIsNone(self.wine.registry(UNINSTALL + f"Quorvel Qv Inst{RUN} Bench"))
-
-        self.uninstall(entry)
-        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Bench"]), before)
-
     def test_a_shared_core_stays_until_the_last_product_goes(self):
         shared = f"C:\\Program Files\\Qv Inst{RUN} Shared\\Core\\shared_effect.dll"
         first = self.prime(f"Qv Inst{RUN} First", "demo_effect.dll", core_path=shared)
@@ -213,6 +291,10 @@ class InstallerTest(unittest.TestCase):
 
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries), before)
+
+
+class UpgradeTest(InstallerCase):
+    """An upgrade that moves the core leaves nothing behind and keeps its neighbour's counts."""
 
     def test_an_upgrade_to_other_folders_neither_orphans_nor_miscounts(self):
         bundle = self.prime(f"Qv Inst{RUN} Upgrade", "demo_synth.dll")
@@ -244,34 +326,9 @@ class InstallerTest(unittest.TestCase):
         self.uninstall(entries[1])
         self.assertEqual(self.snapshot(entries, short_names), before)
 
-    def test_a_core_beside_the_module_leaves_with_the_bundle(self):
-        bundle = self.prime(f"Qv Inst{RUN} Beside", "demo_effect.dll", core_path="demo_effect.dll")
-        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
-        entry = f"Quorvel Qv Inst{RUN} Beside"
-        before = self.snapshot([entry], [f"QvInst{RUN}Beside"])
 
-        self.install(installer)
-        self.assertInstalled(f"C:\\Program Files\\Common Files\\VST3\\Qv Inst{RUN} Beside.vst3\\Contents\\x86_64-win\\"
-                             "demo_effect.dll")
-        self.assertInstalled(f"C:\\Program Files\\Quorvel\\Qv Inst{RUN} Beside\\Uninstall Qv Inst{RUN} Beside.exe")
-        self.assertIsNone(self.wine.registry(f"HKLM\\SOFTWARE\\Quorvel\\QvInst{RUN}Beside"))
-
-        self.uninstall(entry)
-        self.assertEqual(self.snapshot([entry], [f"QvInst{RUN}Beside"]), before)
-
-    def test_a_core_path_into_the_bundle_leaves_with_it(self):
-        # The same folders reached through the core's full path and through the bundle's own.
-        name = f"Qv Inst{RUN} Inside"
-        core = f"C:\\Program Files\\Common Files\\VST3\\{name}.vst3\\Contents\\x86_64-win\\Cores\\demo_effect.dll"
-        bundle = self.prime(name, "demo_effect.dll", core_path=core)
-        installer = self.make_installer(bundle, BIN / "demo_effect.dll")
-        entry = "Quorvel " + name
-        before = self.snapshot([entry])
-
-        self.install(installer)
-        self.assertInstalled(core)
-        self.uninstall(entry)
-        self.assertEqual(self.snapshot([entry]), before)
+class InstallRefusalTest(InstallerCase):
+    """What the installers refuse, or the tool refuses for a bundle made as a vendor makes it."""
 
     def test_two_different_files_for_one_place_are_refused(self):
         bundle = self.prime(f"Qv Inst{RUN} Twice", "demo_effect.dll")
