@@ -35,6 +35,8 @@ start_wine() {
   source "$root/scripts/wine-env.sh"
   wine_started=yes
   qv_wine_start "$build/wine"
+  # The installer test's classes install in prefixes of their own, made here before any test runs.
+  python3 "$root/tests/installer/installer_test.py" "$build/bin" --boot-prefixes "$build/tests/installer_prefixes"
 }
 
 phase install bash "$root/scripts/install-deps.sh"

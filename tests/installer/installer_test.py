@@ -482,5 +482,21 @@ class PackageRefusalTest(unittest.TestCase):
         self.assertNotIn("Traceback", result.stderr)
 
 
+def boot_prefixes(folder):
+    """Creates the prefix of each class that installs, one after another: booted while the tests
+    run, a new prefix loads the machine enough to make other tests' Wine calls fail."""
+    with tempfile.TemporaryDirectory() as scratch:
+        wine = Wine(scratch)
+        for case in InstallerCase.__subclasses__():
+            prefix = pathlib.Path(folder) / case.__name__
+            if not (prefix / "system.reg").exists():
+                wine.start(prefix)
+                wine.stop()
+        wine.log.close()
+
+
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    if len(sys.argv) == 3 and sys.argv[1] == "--boot-prefixes":
+        boot_prefixes(sys.argv[2])
+    else:
+        unittest.main(verbosity=2)
