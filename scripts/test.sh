@@ -34,9 +34,11 @@ trap finish EXIT
 start_wine() {
   source "$root/scripts/wine-env.sh"
   wine_started=yes
-  qv_wine_start "$build/wine"
-  # The installer test's classes install in prefixes of their own, made here before any test runs.
+  # The installer test's classes install in prefixes of their own, made here before any test runs
+  # and before the tests' own prefix: a prefix made after it leaves each of its programs waiting
+  # some 20 s at start for the rest of the run.
   python3 "$root/tests/installer/installer_test.py" "$build/bin" --boot-prefixes "$build/tests/installer_prefixes"
+  qv_wine_start "$build/wine"
 }
 
 phase install bash "$root/scripts/install-deps.sh"

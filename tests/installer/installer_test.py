@@ -483,8 +483,9 @@ class PackageRefusalTest(unittest.TestCase):
 
 
 def boot_prefixes(folder):
-    """Creates the prefix of each class that installs, one after another: booted while the tests
-    run, a new prefix loads the machine enough to make other tests' Wine calls fail."""
+    """Creates the prefix of each class that installs, one after another, before the tests run:
+    made while they run, new prefixes load the machine enough to make other tests' Wine calls fail,
+    and Wine programs of a prefix started before them wait some 20 s at start."""
     with tempfile.TemporaryDirectory() as scratch:
         wine = Wine(scratch)
         for case in InstallerCase.__subclasses__():
