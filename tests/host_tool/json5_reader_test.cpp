@@ -36,6 +36,7 @@ TEST(Json5Reader, ReadsEveryFormJson5Allows)
         {"white space and a byte order mark", "\xEF\xBB\xBF \t\v\f\r\n{\xC2\xA0\"a\"\xE2\x80\xA8:1}",
          Json{{"a", 1}}},
         {"raw bytes kept", "[\"M\xFCller\"]", Json::array({"M\xFCller"})},
+        {"numbers too small for a double", "[1e-400, -7e-8444444444]", Json::array({0.0, -0.0})},
         {"integers as large as 64 bits", "[18446744073709551615, -9223372036854775808]",
          Json::array({18446744073709551615u, std::numeric_limits<int64_t>::min()})},
     };
@@ -49,7 +50,7 @@ TEST(Json5Reader, ReadsEveryFormJson5Allows)
 
 TEST(Json5Reader, ReadsInfinityNaNAndIntegerKinds)
 {
-    const Parsed<Json> read = ReadJson5("[Infinity, -Infinity, NaN, 7, -7]");
+    const Parsed<Json> read = ReadJson5("[Infinity, -Infinity, NaN, 7, -7, 1e400, -1e999]");
     ASSERT_TRUE(read.ok()) << read.error;
     const Json& list = *read.value;
     EXPECT_EQ(list[0].get<double>(), std::numeric_limits<double>::infinity());
@@ -58,6 +59,9 @@ TEST(Json5Reader, ReadsInfinityNaNAndIntegerKinds)
     // Module info tells unsigned from signed values.
     EXPECT_TRUE(list[3].is_number_unsigned());
     EXPECT_TRUE(list[4].is_number_integer() && !list[4].is_number_unsigned());
+    // Too large for a double is infinite.
+    EXPECT_EQ(list[5].get<double>(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(list[6].get<double>(), -std::numeric_limits<double>::infinity());
 }
 
 struct BadText {

@@ -1,6 +1,7 @@
 #include "json5_reader.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -372,7 +373,9 @@ private:
         const std::string leading = plain.front() == '.' ? "0" + plain : plain;
         const auto [end, status] = std::from_chars(leading.data(), leading.data() + leading.size(), number);
         if (status == std::errc::result_out_of_range)
-            number = std::numeric_limits<double>::infinity();
+            // Too large is infinite, too small is zero or subnormal: the conversion says only that
+            // it was out of range, strtod (in the "C" locale the tools keep) which.
+            number = std::strtod(leading.c_str(), nullptr);
         else if (status != std::errc() || end != leading.data() + leading.size())
             return fail("a number is malformed");
         value = negative ? -number : number;
