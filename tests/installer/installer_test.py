@@ -135,9 +135,11 @@ class InstallerCase(unittest.TestCase):
         self.assertEqual(self.wine.run(str(BIN / "qvprime.exe"), *args), 0, "qvprime failed for " + name)
         return bundle
 
-    def make_installer(self, bundle, core, *options, out=None):
+    def make_installer(self, bundle, core, *options, out=None, compressor="bzip2"):
+        """An installer made by package.sh; bzip2 unless asked otherwise, as it builds in a fifth
+        of lzma's time and what is installed does not depend on it."""
         out = out or self.folder / "installers"
-        result = package("--bundle", bundle, "--core", core, "--out", out, *options)
+        result = package("--bundle", bundle, "--core", core, "--out", out, "--compressor", compressor, *options)
         return pathlib.Path(result.stdout.strip().splitlines()[-1])
 
     def snapshot(self, entries, short_names=()):
@@ -180,7 +182,8 @@ class ProductFolderTest(InstallerCase):
         core = self.folder / "cores" / "synth $INSTDIR core.dll"
         core.parent.mkdir(parents=True)
         shutil.copyfile(BIN / "demo_synth.dll", core)
-        installer = self.make_installer(bundle, core)
+        # The default compressor, which every vendor's installer has unless it asks otherwise.
+        installer = self.make_installer(bundle, core, compressor="lzma")
         entry = f"Quorvel Qv Inst{RUN} Dollar"
         before = self.snapshot([entry], [f"QvInst{RUN}Dollar"])
 
@@ -405,6 +408,18 @@ class PackageRefusalTest(unittest.TestCase):
         result = package(check=False)
         self.assertEqual(result.returncode, 2)
         self.assertTrue(result.stderr.startswith("usage: scripts/package.sh"), result.stderr)
+
+    def test_a_compressor_nsis_does_not_have_is_refused_by_name(self):
+        bundle = self.fake_bundle("Plug")
+        core = self.folder / "core.dll"
+        core.write_bytes(b"MZ")
+        for compressor in ("lzma2", "LZMA", ""):
+            with self.subTest(compressor=compressor):
+                result = package("--bundle", bundle, "--core", core, "--compressor", compressor,
+                                 "--out", self.folder / "out", check=False)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("--compressor %s: give lzma, bzip2 or zlib" % compressor, result.stderr)
+                self.assertFalse((self.folder / "out").exists())
 
     def test_names_windows_cannot_hold_are_refused_by_name(self):
         cases = [  # (bundle name, vendor, core file name, words the answer must hold)

@@ -12,7 +12,7 @@
 #include "hook_config/loaded_library.h"
 #include "prime_checks.h"
 #include "prime_options.h"
-#include "qvprime_run.h"
+#include "support/qvprime_run.h"
 #include "support/module_primer.h"
 #include "support/scratch_folder.h"
 #include "util/utf.h"

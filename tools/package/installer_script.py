@@ -315,7 +315,7 @@ def build(args, staging):
     made_folders.sort(key=depth, reverse=True)
 
     s = Script()
-    s.add("Unicode true", "Target amd64-unicode", "SetCompressor /SOLID lzma", "RequestExecutionLevel admin",
+    s.add("Unicode true", "Target amd64-unicode", "SetCompressor /SOLID " + args.compressor, "RequestExecutionLevel admin",
           'Name "%s"' % literal(name), 'OutFile "%s"' % args.out_file,
           'InstallDir "%s"' % installed_bundle, "ShowInstDetails show", "ShowUninstDetails show",
           "Page instfiles", "UninstPage instfiles", "")
@@ -366,6 +366,9 @@ def check_work_path(path):
                                % (windows_names.shown(path), char))
 
 
+COMPRESSORS = ["lzma", "bzip2", "zlib"]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bundle", required=True, help="the primed bundle, <Name>.vst3 with its module info")
@@ -373,6 +376,8 @@ def main():
     parser.add_argument("--core-file", action="append",
                         help="a companion file of the core, or a folder of them, installed beside it (repeatable)")
     parser.add_argument("--core-dir", help="for a module without PATH: the core's folder (NSIS folder variables allowed)")
+    parser.add_argument("--compressor", choices=COMPRESSORS, default="lzma",
+                        help="NSIS's compressor: lzma makes the smallest installer, bzip2 and zlib build faster")
     parser.add_argument("--out-file", required=True, help="the installer makensis writes (a plain path)")
     parser.add_argument("--script", required=True, help="the NSIS script to write; its source files are staged beside it")
     args = parser.parse_args()

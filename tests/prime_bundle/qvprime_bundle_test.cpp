@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "qvprime_run.h"
+#include "support/qvprime_run.h"
 #include "support/module_primer.h"
 #include "support/registry_sandbox.h"
 #include "support/scratch_folder.h"

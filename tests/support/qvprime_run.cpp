@@ -1,4 +1,4 @@
-#include "qvprime_run.h"
+#include "support/qvprime_run.h"
 
 #include <windows.h>
 

@@ -18,7 +18,7 @@
 
 #include "plugin_module.h"
 #include "pluginterfaces/base/funknown.h"
-#include "qvprime_run.h"
+#include "support/qvprime_run.h"
 #include "support/message_box_watcher.h"
 #include "support/module_primer.h"
 #include "support/registry_sandbox.h"
