@@ -51,7 +51,7 @@ bundle_product() {  # name short-name core-dll [core path for the module's PATH 
   check "$name installer: installers/$name-setup.exe" $ok
 }
 installed() { [ -e "$drive_c/$1" ] && echo ok || echo no; }
-registry_has() { "$QV_WINE" reg query "$1" </dev/null >/dev/null 2>&1; }
+registry_has() { "$QV_WINE" "$QV_SYSTEM32\reg.exe" query "$1" </dev/null >/dev/null 2>&1; }
 uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 # ---- each core checked against the core contract before a product is made from it
@@ -70,7 +70,7 @@ rm -rf "$drive_c/Program Files/Common Files/VST3/Demo "*.vst3 "$drive_c/Program 
   "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" "$drive_c/Program Files/My Company"
 for key in 'HKLM\SOFTWARE\Quorvel' "$uninstall_keys\\Quorvel Demo Effect" "$uninstall_keys\\Quorvel Demo Synth" \
   "$uninstall_keys\\My Company My Tremolo"; do
-  "$QV_WINE" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
+  "$QV_WINE" "$QV_SYSTEM32\reg.exe" delete "$key" /f </dev/null >/dev/null 2>&1 || true
 done
 
 step "Building the bundles with module info and their installers"
@@ -88,7 +88,7 @@ for name in "Demo Effect" "Demo Synth"; do
 done
 check "effect's core where its PATH resource says" "$(installed "Program Files/Quorvel/Demo Effect/demo_effect.dll")"
 check "synth's core in the installer's folder" "$(installed "Program Files/Quorvel/Demo Synth/demo_synth.dll")"
-synth_core=$("$QV_WINE" reg query 'HKLM\SOFTWARE\Quorvel\DemoSynth' /v CorePath </dev/null 2>/dev/null | tr -d '\r' |
+synth_core=$("$QV_WINE" "$QV_SYSTEM32\reg.exe" query 'HKLM\SOFTWARE\Quorvel\DemoSynth' /v CorePath </dev/null 2>/dev/null | tr -d '\r' |
   awk '/CorePath/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
 printf '   HKLM\\SOFTWARE\\Quorvel\\DemoSynth CorePath = %s\n' "$synth_core"
 [ "$synth_core" = 'C:\Program Files\Quorvel\Demo Synth\demo_synth.dll' ] && ok=ok || ok=no
@@ -182,7 +182,7 @@ done
 step "Uninstalling silently (/S)"
 uninstall() {  # entry: runs the uninstaller that the uninstall entry ("<Vendor> <Name>") names and waits for it
   local command uninstaller folder words copy="$out/uninstaller-copy.exe"
-  command=$("$QV_WINE" reg query "$uninstall_keys\\$1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
+  command=$("$QV_WINE" "$QV_SYSTEM32\reg.exe" query "$uninstall_keys\\$1" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' |
     awk '/UninstallString/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
   uninstaller=${command//\"/}
   [ -n "$uninstaller" ] || return 1

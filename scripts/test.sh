@@ -22,7 +22,11 @@ phase() {  # phase <name> <command>...: runs the command and records how long it
   return "$status"
 }
 wine_started=no
+fuzz_pid='' fuzz_dir=''
 finish() {
+  # A run that stops early takes the fuzz step with it (it runs in a session of its own).
+  [ -z "$fuzz_pid" ] || kill -- "-$fuzz_pid" 2>/dev/null || true
+  [ -z "$fuzz_dir" ] || rm -rf "$fuzz_dir"
   [ "$wine_started" = no ] || qv_wine_stop
   if [ "${#phase_lines[@]}" -gt 0 ]; then
     printf '\n'
@@ -41,10 +45,32 @@ start_wine() {
   qv_wine_start "$build/wine"
 }
 
+# The fuzz step (the fuzz targets' corpora and a few seconds of fuzzing each) needs neither the
+# build nor Wine, so it runs beside the configuration, the build and Wine's start, on the cores they leave idle
+# while linking and booting; its output and its phase line follow theirs, before the tests.
+start_fuzz() {
+  fuzz_dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-test-fuzz.XXXXXX")
+  setsid --wait bash -c 'start=$(date +%s%N); status=0; bash "$1" || status=$?
+                  echo "$status $(( ($(date +%s%N) - start) / 100000000 ))" > "$2/result"' \
+    fuzz "$root/scripts/test-fuzz.sh" "$fuzz_dir" > "$fuzz_dir/output" 2>&1 < /dev/null &
+  fuzz_pid=$!
+}
+finish_fuzz() {
+  local status took
+  wait "$fuzz_pid" || true
+  fuzz_pid=''
+  cat "$fuzz_dir/output"
+  read -r status took < "$fuzz_dir/result" || { status=1 took=0; }
+  phase_lines+=("$(printf 'phase %-10s %5d.%d s' fuzz $((took / 10)) $((took % 10))) (beside configure, build, wine)$(
+    [ "$status" -eq 0 ] || echo "   failed with exit status $status")")
+  return "$status"
+}
+
 phase install bash "$root/scripts/install-deps.sh"
+start_fuzz
 phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release
 phase build cmake --build "$build" -j "$jobs"
-phase fuzz bash "$root/scripts/test-fuzz.sh"  # the fuzz targets' corpora and a few seconds of fuzzing each
 phase wine start_wine
+finish_fuzz
 phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"

@@ -6,6 +6,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 QV_WINE=/usr/lib/wine/wine64
 QV_WINESERVER=/usr/lib/wine/wineserver
+# Wine's own programs by their full path: a bare name is run through start.exe, a second Wine
+# process that costs more than the program itself.
+QV_SYSTEM32='C:\windows\system32'
 
 qv_wine_start() {
   export WINEPREFIX="$1"
@@ -27,13 +30,13 @@ qv_wine_start() {
   # A persistent server started before any test keeps Wine's services off the tests' pipes.
   "$QV_WINESERVER" -p
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$QV_WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+    "$QV_WINE" "$QV_SYSTEM32\wineboot.exe" -i </dev/null >/dev/null 2>&1 || true
   else
-    "$QV_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+    "$QV_WINE" "$QV_SYSTEM32\wineboot.exe" </dev/null >/dev/null 2>&1 || true
   fi
   # Xvfb has no window manager: managed windows make Wine wait 2 s for one whenever a window
   # (every message box) closes.
-  "$QV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+  "$QV_WINE" "$QV_SYSTEM32\reg.exe" add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
 }
 
 qv_wine_stop() {

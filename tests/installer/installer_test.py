@@ -17,6 +17,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 PACKAGE = ROOT / "scripts" / "package.sh"
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
+# Wine's own programs by their full path: a bare name is run through start.exe, a second Wine
+# process that costs more than the program itself.
+SYSTEM32 = "C:\\windows\\system32\\"
 BIN = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("QV_BIN_DIR", ROOT / "build" / "bin"))
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 # Product names of this run: a run that failed half way leaves nothing that disturbs the next.
@@ -55,7 +58,7 @@ class Wine:
         prefix.mkdir(parents=True, exist_ok=True)
         os.environ["WINEPREFIX"] = str(prefix)
         subprocess.run([WINESERVER, "-p"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True)
-        boot = ["wineboot"] if (prefix / "system.reg").exists() else ["wineboot", "-i"]
+        boot = [SYSTEM32 + "wineboot.exe"] + ([] if (prefix / "system.reg").exists() else ["-i"])
         self.run(*boot)
 
     def stop(self):
@@ -68,7 +71,7 @@ class Wine:
     def registry(self, key):
         """`reg query /s` of the key as text, None when the key does not exist."""
         with tempfile.TemporaryFile() as out:
-            code = subprocess.run([WINE, "reg", "query", key, "/s"], stdin=subprocess.DEVNULL, stdout=out,
+            code = subprocess.run([WINE, SYSTEM32 + "reg.exe", "query", key, "/s"], stdin=subprocess.DEVNULL, stdout=out,
                                   stderr=subprocess.DEVNULL).returncode
             out.seek(0)
             return out.read().decode("utf-8", "replace").replace("\r", "") if code == 0 else None
