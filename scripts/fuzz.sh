@@ -7,6 +7,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: the seconds per target must be a whole number of 1 or more, not '$seconds'" >&2
+  exit 2
+fi
+# libFuzzer stops once more whole seconds than -max_total_time have passed: one less is the time
+# asked for (0 would mean no limit).
+limit=$(( seconds > 1 ? seconds - 1 : 1 ))
 build="${QV_FUZZ_BUILD_DIR:-$root/build-fuzz-native}"
 jobs="${QV_FUZZ_JOBS:-$(nproc)}"
 
@@ -37,7 +44,7 @@ fuzz_target() {
   local corpus="$scratch/corpus/$target" artifacts="$scratch/artifacts/$target" log="$scratch/$target.log"
   mkdir -p "$corpus" "$artifacts"
   cp -r "$root/fuzz/corpus/$target/." "$corpus/" 2>/dev/null || true
-  local options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
+  local options=(-max_total_time="$limit" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
                  -artifact_prefix="$artifacts/")
   if [[ -n "${dictionaries[$target]:-}" ]]; then
     options+=(-dict="$root/fuzz/dictionaries/${dictionaries[$target]}")
