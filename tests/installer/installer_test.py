@@ -62,7 +62,9 @@ class Wine:
         self.run(*boot)
 
     def stop(self):
+        """Ends the prefix's server and waits until it has written the registry and exited."""
         subprocess.run([WINESERVER, "-k"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        subprocess.run([WINESERVER, "-w"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
 
     def run(self, *args):
         # Output goes to a file: a Wine service started meanwhile must not hold ctest's pipe.
@@ -500,17 +502,50 @@ class PackageRefusalTest(unittest.TestCase):
         self.assertNotIn("Traceback", result.stderr)
 
 
+# Wine's own programs and libraries in a prefix, some 700 MB that Wine never writes to once booted.
+WINE_MODULE_SUFFIXES = {".dll", ".exe", ".nls", ".sys", ".drv", ".ocx", ".cpl", ".acm", ".tlb", ".ds",
+                        ".msstyles", ".com"}
+
+
+def copy_prefix(source, target):
+    """A copy of a booted prefix whose Wine modules are hard links to the source's; everything else
+    (the registry, the ini files) is a copy of its own. Made under another name first, so that a
+    copy cut short is never taken for a prefix."""
+    def link_or_copy(from_path, to_path):
+        if pathlib.PurePath(from_path).suffix.lower() in WINE_MODULE_SUFFIXES:
+            try:
+                os.link(from_path, to_path)
+                return to_path
+            except OSError:
+                pass
+        return shutil.copy2(from_path, to_path)
+    def server_name(folder, names):
+        # The file naming the prefix's server folder: a copy would talk to the source's server.
+        return ["wineserver"] if pathlib.Path(folder) == pathlib.Path(source) else []
+    partial = target.with_name(target.name + ".partial")
+    shutil.rmtree(partial, ignore_errors=True)
+    shutil.copytree(source, partial, symlinks=True, copy_function=link_or_copy, ignore=server_name)
+    partial.rename(target)
+
+
 def boot_prefixes(folder):
     """Creates the prefix of each class that installs, one after another, before the tests run:
     made while they run, new prefixes load the machine enough to make other tests' Wine calls fail,
-    and Wine programs of a prefix started before them wait some 20 s at start."""
+    and Wine programs of a prefix started before them wait some 20 s at start. The first is booted;
+    the others are copies of it, a second each instead of a boot of several, sharing its modules."""
     with tempfile.TemporaryDirectory() as scratch:
         wine = Wine(scratch)
+        booted = None
         for case in InstallerCase.__subclasses__():
             prefix = pathlib.Path(folder) / case.__name__
-            if not (prefix / "system.reg").exists():
+            if (prefix / "system.reg").exists():
+                booted = booted or prefix
+            elif booted is None:
                 wine.start(prefix)
                 wine.stop()
+                booted = prefix
+            else:
+                copy_prefix(booted, prefix)
         wine.log.close()
 
 
