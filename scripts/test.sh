@@ -46,8 +46,9 @@ start_wine() {
 }
 
 # The fuzz step (the fuzz targets' corpora and a few seconds of fuzzing each) needs neither the
-# build nor Wine, so it runs beside the configuration, the build and Wine's start, on the cores they leave idle
-# while linking and booting; its output and its phase line follow theirs, before the tests.
+# build nor Wine, so it runs beside the configuration, the build and Wine's start, on the cores
+# they leave idle while linking and booting; its output and its phase line follow theirs, and the
+# tests start once it has passed.
 start_fuzz() {
   fuzz_dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-test-fuzz.XXXXXX")
   setsid --wait bash -c 'start=$(date +%s%N); status=0; bash "$1" || status=$?
