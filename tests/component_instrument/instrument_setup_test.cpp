@@ -54,12 +54,14 @@ TEST_F(InstrumentSetup, HasMidiInTheMainOutputAndNumberedAuxiliaryOutputs)
     EXPECT_EQ(component->getBusCount(kAudio, kInput), 0);
 }
 
-// Without a main input an instrument is matched by its main output alone.
-TEST_F(InstrumentSetup, AcceptsItsMainOutputWithoutInputs)
+// The core is in its main output's format from initialize on (this program starts instances in
+// stereo); without a main input an instrument is matched by its main output alone.
+TEST_F(InstrumentSetup, StartsInItsMainOutputsFormatAndAcceptsItWithoutInputs)
 {
+    EXPECT_EQ(component->channelFormat(), ChannelFormat::Mono);
     ASSERT_EQ(Ask(*component, {{}, {0x80000, 0x3, 0x3}}), kResultOk);
     EXPECT_EQ(component->channelFormat(), ChannelFormat::Mono);
-    EXPECT_EQ(ReportedChannelFormats(), (std::vector<int32_t>{ChannelFormat::Mono}));
+    EXPECT_TRUE(ReportedChannelFormats().empty());
     EXPECT_EQ(Buses(*component, kAudio, kOutput), kOutputs);
 }
 

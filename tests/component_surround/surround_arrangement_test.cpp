@@ -113,13 +113,19 @@ TEST_P(SurroundRow, SelectsTheFormatAndRebuildsTheBuses)
 
 INSTANTIATE_TEST_SUITE_P(Table, SurroundRow, ::testing::ValuesIn(kRows));
 
-TEST_F(SurroundEffect, WithoutItsAuxiliaryInputARequestIsRefusedYetTheBusesFollowIt)
+// A host that is refused plays the buses it reads back: they, and the core's format, stay.
+TEST_F(SurroundEffect, ARequestRefusedForItsAuxiliaryInputChangesNothing)
 {
     start(u"Some Host");
-    EXPECT_EQ(Ask(*component, {{0x3F}, {0x3F}}), kResultFalse);
-    EXPECT_EQ(component->channelFormat(), ChannelFormat::Stereo);
-    EXPECT_TRUE(ReportedChannelFormats().empty());
-    EXPECT_EQ(inputs(), (std::vector<BusSeen>{{"5.1 In", 0x3F, kMain, true}, kAuxIn}));
+    const std::vector<BusSeen> before = inputs();
+    const std::vector<ArrangementRequest> refused{{{0x3F}, {0x3F}}, {{0x3F, 0x3F}, {0x3F}}, {{0x3F, 0x3, 0x3}, {0x3F}}};
+    for (const ArrangementRequest& request : refused) {
+        EXPECT_EQ(Ask(*component, request), kResultFalse);
+        EXPECT_EQ(component->channelFormat(), ChannelFormat::Stereo);
+        EXPECT_TRUE(ReportedChannelFormats().empty());
+        EXPECT_EQ(inputs(), before);
+        EXPECT_EQ(outputs(), (std::vector<BusSeen>{{"Stereo Out", 0x3, kMain, true}}));
+    }
     EXPECT_EQ(Ask(*component, {{0x3F, 0x3}, {0x3F}}), kResultOk);
     EXPECT_EQ(component->channelFormat(), 8);
 }

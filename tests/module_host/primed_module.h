@@ -19,6 +19,7 @@ public:
     bool loaded() const { return module_ != nullptr; }
     const std::string& error() const { return error_; }
     Steinberg::IPluginFactory* getPluginFactory() const;
+    HMODULE handle() const { return module_; }
 
 private:
     std::wstring path_;

@@ -79,33 +79,41 @@ try {
     AudioEffect::initialize(context);
     // The buses follow the host known so far: on the first initialisation none is, so an effect
     // offering only surround layouts still gets its buses in every host.
-    addMainBuses(SurroundAllowed(description_, hostKind_));
+    const std::optional<int32_t> busFormat = addMainBuses(SurroundAllowed(description_, hostKind_));
     addAuxiliaryInputs();
     recognizeHost(context);
     Util::CallOnce(coreInitialized_, [this] { callCore(CoreOpcode::Initialize, 1, nullptr); });
+    // The core plays what the buses carry: an instance that starts in another format (the
+    // configured one, or one a request accepted before a terminate) is told the buses' own.
+    if (busFormat && *busFormat != channelFormat())
+        setSampleRateAndFormat(uiThreadFlag(), sampleRate(), *busFormat);
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();
 }
 
-void VST3Plugin::addMainBuses(bool surroundAllowed)
+std::optional<int32_t> VST3Plugin::addMainBuses(bool surroundAllowed)
 {
     if (description_.isInstrument()) {
         addEventInput(STR16("Midi In"), 16);
-        if (const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_)) {
+        const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_);
+        if (main) {
             addAudioOutput(BusName(main->name).c_str(), main->mask);
         }
         for (size_t i = 0; i < auxiliaryOutputs_.size(); ++i) {
             addAudioOutput(BusName(Util::Arg("Aux %1", std::to_string(i + 1))).c_str(), kStereoMask);
         }
-        return;
+        return main ? std::optional<int32_t>(main->channelFormat) : std::nullopt;
     }
     if (description_.effectTakesMidi()) {
         addEventInput(STR16("Midi In"), 16);
     }
-    if (const ChannelLayout* layout = InitialEffectLayout(description_, surroundAllowed)) {
-        AddLayoutBuses(*this, *layout);
+    const ChannelLayout* layout = InitialEffectLayout(description_, surroundAllowed);
+    if (!layout) {
+        return std::nullopt;
     }
+    AddLayoutBuses(*this, *layout);
+    return layout->code;
 }
 
 void VST3Plugin::addAuxiliaryInputs()
@@ -146,32 +154,30 @@ try {
     const std::optional<SpeakerMask> output = FirstArrangement(outputs, numOuts);
     const ChannelLayout* requested = RequestedLayout(description_, hostKind_, input, output);
 
-    // The buses follow a recognised pair even when the checks below then refuse the request.
-    if (requested != nullptr && !description_.isInstrument()) {
-        removeAudioBusses();
-        AddLayoutBuses(*this, *requested);
-        addAuxiliaryInputs();
-    }
-
-    int32_t channelFormat = 0;
+    std::optional<int32_t> channelFormat;
     if (description_.isInstrument()) {
         // An instrument has no main input, its inputs are all side-chains: it is matched by its
         // main output alone.
         const std::optional<InstrumentOutput> main = InstrumentMainOutput(description_);
-        if (!output || !main || main->mask != *output) {
-            return kResultFalse;
+        if (output && main && main->mask == *output) {
+            channelFormat = main->channelFormat;
         }
-        channelFormat = main->channelFormat;
-    } else {
-        if (numIns < 1 || (numIns == 1 && auxInputCount_ > 0) || requested == nullptr) {
-            return kResultFalse;
-        }
+    } else if (numIns >= 1 && !(numIns == 1 && auxInputCount_ > 0) && requested != nullptr) {
         channelFormat = requested->code;
     }
-    if (!busesHold(kInput, inputs, numIns, description_.isInstrument() ? 0 : 1) || !busesHold(kOutput, outputs, numOuts, 1)) {
+    // Nothing changes before the whole request is known to be met: a host that is refused plays
+    // the buses it reads back, and the core must be in their format.
+    const int32 firstInputChecked = description_.isInstrument() ? 0 : 1;
+    if (!channelFormat || !busesHold(kInput, inputs, numIns, firstInputChecked) ||
+        !busesHold(kOutput, outputs, numOuts, 1)) {
         return kResultFalse;
     }
-    setSampleRateAndFormat(uiThreadFlag(), sampleRate(), channelFormat);
+    if (!description_.isInstrument()) {
+        removeAudioBusses();
+        AddLayoutBuses(*this, *requested);
+        addAuxiliaryInputs();
+    }
+    setSampleRateAndFormat(uiThreadFlag(), sampleRate(), *channelFormat);
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();

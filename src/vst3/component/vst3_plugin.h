@@ -95,7 +95,8 @@ public:
 
 private:
     // vst3_plugin.cpp
-    void addMainBuses(bool surroundAllowed);
+    // The main buses (and an instrument's auxiliary outputs); the channel format they carry.
+    std::optional<int32_t> addMainBuses(bool surroundAllowed);
     void addAuxiliaryInputs();
     void recognizeHost(Steinberg::FUnknown* context);
     bool busesHold(Steinberg::Vst::BusDirection direction, const Steinberg::Vst::SpeakerArrangement* arrangements,
