@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sdk/vst/plain_message.h"
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -10,7 +12,13 @@ void SendAddressMessage(const ComponentBase& sender, const char* messageId, cons
     if (sender.getPeer() == nullptr) {
         return;
     }
-    const IPtr<IMessage> message = owned(sender.allocateMessage());
+    IPtr<IMessage> message = owned(sender.allocateMessage());
+    if (!message && sender.getHostContext() != nullptr) {
+        // A host that makes no messages (some scanners) still connects the two: without the
+        // address the controller would list nothing of its component. Before initialize (or
+        // after terminate) nothing is sent, as before.
+        message = owned(static_cast<IMessage*>(new PlainMessage));
+    }
     if (!message) {
         return;
     }

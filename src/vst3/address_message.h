@@ -11,7 +11,7 @@ inline constexpr char kPluginAddressMessage[] = "VST_PLUGIN_PTR";
 inline constexpr char kControllerAddressMessage[] = "VST_EDIT_CONTROLLER_PTR";
 
 // Sends the message named messageId with address to sender's peer; nothing is sent without a peer
-// or when the host gives no message.
+// or a host context. A host context that makes no message gets one of the module's own.
 void SendAddressMessage(const Steinberg::Vst::ComponentBase& sender, const char* messageId, const void* address);
 
 // The address a message named messageId carries; nothing for another message, a missing
