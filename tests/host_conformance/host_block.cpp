@@ -50,6 +50,15 @@ void HostBlock::link(std::vector<Bus>& buses, std::vector<std::vector<float*>>& 
     }
 }
 
+void HostBlock::disable(BusDirection direction, size_t bus)
+{
+    std::vector<Bus>& buses = direction == kInput ? inputs_ : outputs_;
+    std::vector<AudioBusBuffers>& buffers = direction == kInput ? inputBuffers_ : outputBuffers_;
+    buses[bus].clear();
+    buffers[bus].numChannels = 0;
+    buffers[bus].channelBuffers32 = nullptr;
+}
+
 ProcessData& HostBlock::prepare(int32_t frames)
 {
     frames = std::min(frames, maxFrames_);

@@ -17,6 +17,8 @@ public:
 
     // Buffers of maxFrames samples for every audio bus the component reports now.
     HostBlock(Steinberg::Vst::IComponent& component, int32_t maxFrames);
+    // As JUCE's loader passes a bus it disabled: no channels.
+    void disable(Steinberg::Vst::BusDirection direction, size_t bus);
 
     // The block of `frames` samples, inputs filled and outputs marked afresh.
     Steinberg::Vst::ProcessData& prepare(int32_t frames);

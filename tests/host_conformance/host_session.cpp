@@ -62,6 +62,10 @@ void ProcessAsPlanned(HostedPlugin& plugin, const BlockPlan& plan)
     EXPECT_TRUE(plugin.coreAgreesWithBuses());
     const int32_t longest = *std::max_element(plan.blocks.begin(), plan.blocks.end());
     HostBlock block(*plugin.component, std::max(longest, 1));
+    if (plan.nonMainBusesDisabled)
+        for (BusDirection direction : {kInput, kOutput})
+            for (int32 bus = 1; bus < plugin.component->getBusCount(kAudio, direction); ++bus)
+                block.disable(direction, static_cast<size_t>(bus));
 
     std::optional<ParamID> automated;
     ParameterInfo info{};

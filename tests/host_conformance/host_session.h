@@ -28,6 +28,8 @@ struct BlockPlan {
     bool silenceFlags = false;
     // A change of the controller's first parameter every this many samples (0: none).
     int32_t automationEvery = 0;
+    // Buses past the main ones passed without channels, as JUCE's loader passes disabled buses.
+    bool nonMainBusesDisabled = false;
 };
 
 // setupProcessing, setActive(true), setProcessing(true), the blocks, then back to inactive: as

@@ -66,6 +66,19 @@ bool LoadedProduct::findClass(const char* category, PClassInfo& info) const
     return false;
 }
 
+const std::vector<TestCoreCall>& LoadedProduct::formatRequests() const
+{
+    if (!product_.description)
+        return formatRequests_;
+    for (const TestCoreCall& call : core_.journal())
+        if (call.direction == TestCoreDirection::ToCore &&
+            (call.opcode == static_cast<int32_t>(CoreOpcode::OpenInstance) ||
+             call.opcode == static_cast<int32_t>(CoreOpcode::SetSampleRateAndFormat)))
+            formatRequests_.push_back(call);
+    core_.control().clearJournal();
+    return formatRequests_;
+}
+
 std::string Describe(const std::vector<BusState>& buses)
 {
     std::string text;
@@ -85,8 +98,7 @@ HostedPlugin::HostedPlugin(const LoadedProduct& loaded, FUnknown* hostContext, b
     PClassInfo info;
     if (!loaded.loaded() || !loaded.findClass(kVstAudioEffectClass, info))
         return;
-    if (loaded.product().description)
-        loaded.core().control().clearJournal();
+    formatRequestsRead_ = loaded.formatRequests().size();
     component = CreateFrom<IComponent>(loaded.factory(), info.cid);
     if (!component)
         return;
@@ -179,11 +191,9 @@ std::vector<BusState> HostedPlugin::audioBuses(BusDirection direction) const
 
 void HostedPlugin::readJournal()
 {
-    if (!product.product().description)
-        return;
-    for (const TestCoreCall& call : product.core().journal()) {
-        if (call.direction != TestCoreDirection::ToCore)
-            continue;
+    const std::vector<TestCoreCall>& requests = product.formatRequests();
+    for (; formatRequestsRead_ < requests.size(); ++formatRequestsRead_) {
+        const TestCoreCall& call = requests[formatRequestsRead_];
         if (call.opcode == static_cast<int32_t>(CoreOpcode::OpenInstance) && coreInstance_ == nullptr) {
             const auto open = call.recordAs<OpenInstanceRecord>();
             // The hook keeps the handle where the core wrote it, for as long as it lives.
@@ -194,7 +204,6 @@ void HostedPlugin::readJournal()
             toldFormat_ = call.recordAs<SampleRateAndFormatRecord>().channelFormat;
         }
     }
-    product.core().control().clearJournal();
 }
 
 std::optional<int32_t> HostedPlugin::toldChannelFormat()

@@ -45,11 +45,15 @@ public:
     const TestCoreClient& core() const { return core_; }
     // The class of a category; false when the factory lists none.
     bool findClass(const char* category, Steinberg::PClassInfo& info) const;
+    // The test core's requests that open an instance or set its format, in order: its journal is
+    // read into this list and cleared, so that instances alive together each find their own.
+    const std::vector<TestCoreCall>& formatRequests() const;
 
 private:
     Product product_;
     const TestCoreClient& core_;
     std::unique_ptr<PrimedModule> module_;
+    mutable std::vector<TestCoreCall> formatRequests_;
     Steinberg::IPluginFactory* factory_ = nullptr;
     std::string error_;
 };
@@ -100,6 +104,7 @@ private:
     void readJournal();
 
     bool connected_ = false;
+    size_t formatRequestsRead_ = 0;
     void* coreInstance_ = nullptr;
     std::optional<int32_t> toldFormat_;
 };

@@ -198,12 +198,13 @@ const ChannelReorder& VST3Plugin::channelReorder(size_t channelSlots)
 }
 
 // Whether the host's output buses can go to the core: buses of one or two channels, as far as
-// the output slots reach.
+// the output slots reach. An auxiliary bus the host disabled comes without channels; its slots
+// stay null, as for a host that passes only the main bus.
 bool VST3Plugin::instrumentOutputsUsable(const ProcessData& data) const
 {
     for (int32 bus = 0; bus < data.numOutputs; ++bus) {
         const int32 channels = data.outputs[bus].numChannels;
-        if (channels != 1 && channels != 2)
+        if (channels != 1 && channels != 2 && !(bus > 0 && channels == 0))
             return false;
         if (2 * static_cast<size_t>(bus) + 1 >= instrumentOutputs_.size())
             break;
