@@ -43,8 +43,10 @@ void PluginHook::sendBlockMidi(const BlockSlice& slice, int32_t frameCount)
             ++count;
         }
     }
-    for (size_t i = 0; i < count && slice.firstFrame > 0; ++i)
-        offsets[i] = offsets[i] > slice.firstFrame ? offsets[i] - slice.firstFrame : 0;
+    // Offsets become the slice's own and stay inside it, whoever queued the event.
+    const uint32_t lastOffset = frameCount > 0 ? static_cast<uint32_t>(frameCount - 1) : 0;
+    for (size_t i = 0; i < count; ++i)
+        offsets[i] = std::min(offsets[i] > slice.firstFrame ? offsets[i] - slice.firstFrame : 0, lastOffset);
     if (count > 0) {
         HostMidiEventsRecord record{};
         record.count = static_cast<int32_t>(count);

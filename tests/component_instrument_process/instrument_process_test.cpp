@@ -5,8 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "component_support/component_harness.h"
-#include "process_support/host_process_data.h"
+#include "instrument_fixture.h"
 #include "support/allocation_counter.h"
 
 using namespace qvcore;
@@ -14,59 +13,9 @@ using namespace qvcore;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+using namespace InstrumentTest;
+
 namespace {
-
-constexpr int32 kMaxBlock = 32;
-
-class InstrumentProcess : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        CoreDescription description = BaseDescription();
-        description.setInt32(DescriptionField::Instrument, 1);
-        description.setUint32(DescriptionField::AuxOutputCount, 2);
-        DescribeCoreOnce(description);
-    }
-    void SetUp() override
-    {
-        component_ = MakeComponent();
-        ProcessSetup setup{kRealtime, kSample32, kMaxBlock, 44100.0};
-        ASSERT_EQ(component_->setupProcessing(setup), kResultOk);
-        Core().clearJournal();
-    }
-
-    // The MIDI words and offsets of the last HostMidiEvents request.
-    static std::vector<std::pair<uint32_t, uint32_t>> MidiReceivedByCore()
-    {
-        const int32_t count = Core().receivedMidi(nullptr, nullptr, 0);
-        std::vector<uint32_t> words(static_cast<size_t>(std::max(count, 0)));
-        std::vector<uint32_t> offsets(words.size());
-        Core().receivedMidi(words.data(), offsets.data(), static_cast<int32_t>(words.size()));
-        std::vector<std::pair<uint32_t, uint32_t>> midi;
-        for (size_t i = 0; i < words.size(); ++i)
-            midi.emplace_back(words[i], offsets[i]);
-        return midi;
-    }
-
-    IPtr<VST3Plugin> component_;
-};
-
-ProcessRecord LastProcessRecord()
-{
-    const std::vector<TestCoreCall> calls = RequestsToCore(CoreOpcode::Process);
-    return calls.empty() ? ProcessRecord{} : calls.back().recordAs<ProcessRecord>();
-}
-
-Event DataEvent(const std::vector<uint8>& bytes, int32 sampleOffset)
-{
-    Event event{};
-    event.type = Event::kDataEvent;
-    event.sampleOffset = sampleOffset;
-    event.data.size = static_cast<uint32>(bytes.size());
-    event.data.type = DataEvent::kMidiSysEx;
-    event.data.bytes = bytes.data();
-    return event;
-}
 
 TEST_F(InstrumentProcess, OutputBusesFillTheirSlotsAndEverySlotGivenIsCleared)
 {
@@ -123,8 +72,8 @@ TEST_F(InstrumentProcess, HostEventsThenControllerProxiesReachTheCoreAsMidiWords
     events.add(noteOff);
     events.add(NoteOn(0, 1, 1.0f, 3));
     events.makeUnreadable(2);
-    events.add(DataEvent(controlChange, 7));
-    events.add(DataEvent(tooShort, 8));
+    events.add(MidiDataEvent(controlChange, 7));
+    events.add(MidiDataEvent(tooShort, 8));
     Event other{};
     other.type = Event::kPolyPressureEvent;
     events.add(other);
@@ -142,8 +91,9 @@ TEST_F(InstrumentProcess, HostEventsThenControllerProxiesReachTheCoreAsMidiWords
     data.inputParameterChanges = &changes;
     ASSERT_EQ(component_->process(data), kResultOk);
 
+    // The note-off at 20 lies past the block of 16: it arrives at the block's last sample.
     const std::vector<std::pair<uint32_t, uint32_t>> expected{
-        {0x923C7F00u, 12}, {0x80403F00u, 20}, {0xB0407F00u, 7},
+        {0x923C7F00u, 12}, {0x80403F00u, 15}, {0xB0407F00u, 7},
         {0xB0077F00u, 0},  {0xE07F3F00u, 0},  {0xD07F7F00u, 0}};
     EXPECT_EQ(MidiReceivedByCore(), expected);
     EXPECT_EQ(Core().callCount(CoreOpcode::SetParameterValue), 0);
@@ -199,7 +149,7 @@ TEST_F(InstrumentProcess, ManyNotesInOneBlockArriveAllAndInOrder)
 {
     HostEventList events;
     for (int i = 0; i < 2500; ++i)
-        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), 1.0f, i));
+        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), 1.0f, i % 16));
     AudioBlock block(16);
     block.addOutput(2);
     ProcessData& data = block.data();
@@ -210,7 +160,7 @@ TEST_F(InstrumentProcess, ManyNotesInOneBlockArriveAllAndInOrder)
     ASSERT_EQ(midi.size(), 2500u);
     for (uint32_t i = 0; i < 2500; ++i) {
         const uint32_t word = (0x90u | (i % 16)) << 24 | (i % 128) << 16 | 0x7Fu << 8;
-        ASSERT_EQ(midi[i], std::make_pair(word, i)) << "event " << i;
+        ASSERT_EQ(midi[i], std::make_pair(word, i % 16)) << "event " << i;
     }
     EXPECT_EQ(Core().callCount(CoreOpcode::HostMidiEvents), 1);
 }
@@ -237,19 +187,6 @@ TEST_F(InstrumentProcess, WarmedUpBlocksWithNotesAndProxiesAllocateNothing)
         component_->process(data);
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(MidiReceivedByCore().size(), 45u);
-}
-
-std::vector<CoreOpcode> OpcodesToCore()
-{
-    std::vector<CoreOpcode> opcodes;
-    for (const TestCoreCall& call : RequestsToCore())
-        opcodes.push_back(static_cast<CoreOpcode>(call.opcode));
-    return opcodes;
-}
-
-int32_t SamplesOtherThan(const std::vector<float>& samples, float expected)
-{
-    return static_cast<int32_t>(std::count_if(samples.begin(), samples.end(), [&](float v) { return v != expected; }));
 }
 
 // The host's mono bus holds exactly what the core wrote in the bus's first channel, whether the

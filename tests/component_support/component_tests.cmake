@@ -9,5 +9,5 @@ set(qv_component_rc ${CMAKE_CURRENT_BINARY_DIR}/resource_dlls/component_tests.rc
 file(CONFIGURE OUTPUT ${qv_component_rc} CONTENT
   "PATH QVCORE\nBEGIN\n  \"test_core.dll\\0\"\nEND\nCONFIG QVHOOK\nBEGIN\n  \"FixedChannelConfig:stereo|CoreConfig:component\\0\"\nEND\nSHORTNAME QVHOOK\nBEGIN\n  \"Component Tests\\0\"\nEND\n")
 
-qv_test_program(component_tests LIBS qv_component_harness)
+qv_test_program(component_tests LIBS qv_component_harness ntdll)
 target_sources(component_tests PRIVATE ${qv_component_rc})

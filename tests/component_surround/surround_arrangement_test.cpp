@@ -1,6 +1,7 @@
 // An effect offering every layout (surround withheld from Reaper), with MIDI input and one
 // auxiliary input.
 #include <windows.h>
+#include <winternl.h>
 
 #include <memory>
 #include <thread>
@@ -233,6 +234,42 @@ TEST_F(SurroundEffectMutex, StaysOwnedWhileAnyComponentLivesAndGoesWithTheLast)
     EXPECT_NE(OpenInstanceMutex(), nullptr);
     third = nullptr;
     EXPECT_EQ(OpenInstanceMutex(), nullptr);
+}
+
+// Handles of this process to the instance mutex, found by the object's name: handle values are
+// small multiples of four, and the mutex's name ends every name the system gives it.
+int HandlesToInstanceMutex()
+{
+    const CoreDescription description = EveryLayout();
+    const std::string name = std::string(description.vendorName()) + std::string(description.mutexNamePart()) + "Mutex";
+    const std::wstring wanted = L"\\" + std::wstring(name.begin(), name.end());
+    int found = 0;
+    for (uintptr_t value = 4; value < 0x2000; value += 4) {
+        alignas(8) unsigned char buffer[1024];
+        ULONG length = 0;
+        const auto handle = reinterpret_cast<HANDLE>(value);
+        if (NtQueryObject(handle, ObjectNameInformation, buffer, sizeof buffer, &length) != 0)
+            continue;
+        const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer);
+        const std::wstring object(info->Name.Buffer ? info->Name.Buffer : L"", info->Name.Length / sizeof(wchar_t));
+        if (object.size() >= wanted.size() && object.compare(object.size() - wanted.size(), wanted.size(), wanted) == 0)
+            ++found;
+    }
+    return found;
+}
+
+// Instances alive together hold the one mutex through one handle, which goes with the last.
+TEST_F(SurroundEffectMutex, InstancesAliveTogetherShareOneHandle)
+{
+    ASSERT_EQ(HandlesToInstanceMutex(), 0);
+    IPtr<VST3Plugin> first = MakeComponent();
+    EXPECT_EQ(HandlesToInstanceMutex(), 1);
+    IPtr<VST3Plugin> second = MakeComponent();
+    EXPECT_EQ(HandlesToInstanceMutex(), 1);
+    first = nullptr;
+    EXPECT_EQ(HandlesToInstanceMutex(), 1);
+    second = nullptr;
+    EXPECT_EQ(HandlesToInstanceMutex(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The audio module class: at once the hook instance and the VST 3 component and audio
 // processor, with the NKS and ARA entry points some hosts look for.
 #include <array>
+#include <climits>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -110,17 +111,26 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler();
 
     // vst3_plugin_routing.cpp
-    // uiThread: the flag of the thread that delivers the whole block.
-    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t uiThread);
+    // Sample offsets first to last, both included: a whole block, or one slice of an over-long one.
+    struct OffsetRange {
+        Steinberg::int32 first;
+        Steinberg::int32 last;
+    };
+    static constexpr OffsetRange kWholeBlock{INT32_MIN, INT32_MAX};
+    // Each queue's last point in the range reaches the core; uiThread: the flag of the thread
+    // that delivers the whole block.
+    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t uiThread,
+                               const OffsetRange& range = kWholeBlock);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
     void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
-    void translateEvents(Steinberg::Vst::IEventList& events);
-    void drainControllerEvents()
+    void translateEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 numSamples);
+    // The controller events queued so far into the block's MIDI, at blockOffset.
+    void drainControllerEvents(uint32_t blockOffset = 0)
     {
         if (!controllerEvents_.seemsEmpty())  // inline: the queue is empty block after block
-            takeControllerEvents();
+            takeControllerEvents(blockOffset);
     }
-    void takeControllerEvents();
+    void takeControllerEvents(uint32_t blockOffset);
 
     // vst3_plugin_process.cpp
     void updateTransport(const Steinberg::Vst::ProcessContext& context);
@@ -130,6 +140,9 @@ private:
     bool instrumentOutputsUsable(const Steinberg::Vst::ProcessData& data) const;
     bool effectBusesUsable(const Steinberg::Vst::ProcessData& data) const;
     void processSlice(Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames, bool last);
+    // An over-long block: slices of the component's own buffer length, each with the parameter
+    // values, MIDI and position of its own frames.
+    void processInSlices(Steinberg::Vst::ProcessData& data, size_t samples, uint32_t uiThread);
     void fillInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
     void fillEffectOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
     float** hostSideChain(const Steinberg::Vst::ProcessData& data, uint32_t& channelCount) const;

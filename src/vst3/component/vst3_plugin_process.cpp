@@ -1,6 +1,8 @@
 // The audio path of the component: processing setup, latency and tail, and the process call
 // that hands the host's buffers to the core in place. Nothing here allocates or locks.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "qvcore/channel_count.h"
 #include "hook/process_record_builder.h"
@@ -142,7 +144,8 @@ float** VST3Plugin::hostSideChain(const ProcessData& data, uint32_t& channelCoun
     if (auxInputCount_ == 0 || data.numInputs < static_cast<int32>(auxInputCount_) + sideChainBus || !data.inputs)
         return nullptr;
     const AudioBusBuffers& bus = data.inputs[sideChainBus];
-    channelCount = static_cast<uint32_t>(std::max<int32>(bus.numChannels, 0));
+    // The bus is stereo: a host that claims more channels has no more pointers to read.
+    channelCount = static_cast<uint32_t>(std::clamp<int32>(bus.numChannels, 0, kAuxiliaryInputChannels));
     return bus.channelBuffers32;
 }
 
@@ -273,48 +276,72 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 try {
     const int32_t thread = CurrentThreadNumber();
     setProcessingThread(thread);
-    if (data.inputParameterChanges)
-        applyParameterChanges(*data.inputParameterChanges, uiThreadFlag(thread));
+    const uint32_t uiThread = uiThreadFlag(thread);
+    const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
+    // An over-long block that reaches the core takes each slice's parameter values in turn;
+    // every other block applies each queue's last point first, whatever becomes of it.
+    const bool sliced = samples > ownBlockLength_;
+    bool changesApplied = false;
+    auto applyWholeBlockChanges = [&] {
+        if (data.inputParameterChanges && !changesApplied)
+            applyParameterChanges(*data.inputParameterChanges, uiThread);
+        changesApplied = true;
+    };
+    if (!sliced)
+        applyWholeBlockChanges();
     if (data.processContext)
         updateTransport(*data.processContext);
 
     const bool instrument = isInstrument();
-    if (data.numSamples == 0 || data.numOutputs == 0 || (!instrument && data.numInputs == 0))
-        return kResultOk;
-    if (!data.outputs || !data.outputs[0].channelBuffers32)
-        return kResultFalse;
-    if (!(instrument ? instrumentOutputsUsable(data) : effectBusesUsable(data)))
-        return kResultFalse;
+    const bool usable = samples > 0 && data.numOutputs > 0 && (instrument || data.numInputs > 0);
+    const bool wellFormed = usable && data.outputs && data.outputs[0].channelBuffers32 &&
+                            (instrument ? instrumentOutputsUsable(data) : effectBusesUsable(data));
+    if (!wellFormed) {
+        applyWholeBlockChanges();
+        return usable ? kResultFalse : kResultOk;
+    }
 
     if (takesMidi()) {
         // Events from other threads first, then the block's own in the host's order.
         collectQueuedMidi();
         if (data.inputEvents)
-            translateEvents(*data.inputEvents);
-        drainControllerEvents();
+            translateEvents(*data.inputEvents, data.numSamples);
+        if (!sliced)
+            drainControllerEvents();
     }
-
-    const size_t samples = static_cast<size_t>(std::max<int32>(data.numSamples, 0));
-    if (samples <= ownBlockLength_) {
+    if (sliced)
+        processInSlices(data, samples, uiThread);
+    else
         processSlice(data, 0, samples, true);
-        return kResultOk;
-    }
-    // Longer than the component's own buffers: slices of their length, each later in the song.
-    const TransportRecord blockStart = transport();
-    for (size_t first = 0; first < samples; first += ownBlockLength_) {
-        const size_t frames = std::min(ownBlockLength_, samples - first);
-        // Without a process context the record holds no position of this block to move on.
-        if (first > 0 && data.processContext)
-            advanceTransport(blockStart, *data.processContext, first);
-        processSlice(data, first, frames, first + frames == samples);
-    }
-    transport() = blockStart;  // the record holds what the host reported
     return kResultOk;
 } catch (...) {
     return FailureForCurrentException();
 }
 
-// A slice after the first starts later in the song by its offset in the block.
+void VST3Plugin::processInSlices(ProcessData& data, size_t samples, uint32_t uiThread)
+{
+    const TransportRecord blockStart = transport();
+    for (size_t first = 0; first < samples; first += ownBlockLength_) {
+        const size_t frames = std::min(ownBlockLength_, samples - first);
+        const bool last = first + frames == samples;
+        if (data.inputParameterChanges) {
+            // Points before the block count to its first slice, points past it to its last.
+            const OffsetRange range{first == 0 ? INT32_MIN : static_cast<int32>(first),
+                                    last ? INT32_MAX : static_cast<int32>(first + frames - 1)};
+            applyParameterChanges(*data.inputParameterChanges, uiThread, range);
+        }
+        if (takesMidi())
+            drainControllerEvents(static_cast<uint32_t>(first));  // proxies the slice's changes moved
+        // Without a process context the record holds no position of this block to move on.
+        if (first > 0 && data.processContext)
+            advanceTransport(blockStart, *data.processContext, first);
+        processSlice(data, first, frames, last);
+    }
+    transport() = blockStart;  // the record holds what the host reported
+}
+
+// A slice after the first starts later in the song by its offset in the block, and in the bar
+// that holds that point.
 void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const ProcessContext& context, size_t frames)
 {
     TransportRecord& record = transport();
@@ -322,9 +349,18 @@ void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const Proce
     // A position the host did not give this block stays as it was.
     const bool musical =
         GivesMusicalPosition(context) && (context.state & ProcessContext::kTempoValid) && context.sampleRate > 0.0;
-    if (musical)
-        record.projectTimeQuarters =
-            blockStart.projectTimeQuarters + static_cast<double>(frames) * context.tempo / (60.0 * context.sampleRate);
+    if (!musical)
+        return;
+    record.projectTimeQuarters =
+        blockStart.projectTimeQuarters + static_cast<double>(frames) * context.tempo / (60.0 * context.sampleRate);
+    const bool meter = (context.state & ProcessContext::kTimeSigValid) && context.timeSigNumerator > 0 &&
+                       context.timeSigDenominator > 0;
+    if (!meter)
+        return;
+    const double barQuarters = 4.0 * context.timeSigNumerator / context.timeSigDenominator;
+    const double barsPassed = std::floor((record.projectTimeQuarters - blockStart.barStartQuarters) / barQuarters);
+    if (barsPassed > 0.0)
+        record.barStartQuarters = blockStart.barStartQuarters + barsPassed * barQuarters;
 }
 
 void VST3Plugin::processSlice(ProcessData& data, size_t firstFrame, size_t frames, bool last)

@@ -1,6 +1,7 @@
 // Where parameter changes and MIDI go: host changes to the core or, for the MIDI controller
 // proxies, into MIDI; host events into the block's MIDI; the core's edit gestures and
 // latency changes to the host through the controller's component handler.
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -22,21 +23,25 @@ constexpr int32 kHostEventChunk = 64;
 
 }  // namespace
 
-void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread)
+void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread, const OffsetRange& range)
 {
     const int32 count = changes.getParameterCount();
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes.getParameterData(i);
         if (!queue)
             continue;
-        const int32 points = queue->getPointCount();
-        if (points <= 0)
-            continue;
-        int32 sampleOffset = 0;
-        ParamValue value = 0.0;
-        // Only where the block leaves the parameter matters to the core.
-        if (queue->getPoint(points - 1, sampleOffset, value) == kResultOk)
-            setParameterFromHost(queue->getParameterId(), value, uiThread);
+        // Only where the range leaves the parameter matters to the core: its last point in it.
+        for (int32 point = queue->getPointCount() - 1; point >= 0; --point) {
+            int32 sampleOffset = 0;
+            ParamValue value = 0.0;
+            if (queue->getPoint(point, sampleOffset, value) != kResultOk)
+                break;
+            if (sampleOffset > range.last)
+                continue;
+            if (sampleOffset >= range.first)
+                setParameterFromHost(queue->getParameterId(), value, uiThread);
+            break;
+        }
     }
 }
 
@@ -66,21 +71,26 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiTh
     controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
 }
 
-void VST3Plugin::translateEvents(IEventList& events)
+void VST3Plugin::translateEvents(IEventList& events, int32 numSamples)
 {
+    // A type no event has: an event the host answers for without writing it keeps it, and is
+    // skipped rather than taken for the one read before.
+    constexpr uint16 kUnwritten = 0xFFFF;
     const int32 count = events.getEventCount();
-    // Cleared once, not per event: a host fills the whole event it answers for.
+    const int32 lastOffset = numSamples > 0 ? numSamples - 1 : 0;
     Event event{};
     for (int32 first = 0; first < count; first += kHostEventChunk) {
         const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
         const BlockMidi::Room room = makeMidiRoom(static_cast<size_t>(end - first));
         size_t written = 0;
         for (int32 i = first; i < end; ++i) {
-            if (events.getEvent(i, event) != kResultOk)
+            event.type = kUnwritten;
+            if (events.getEvent(i, event) != kResultOk || event.type == kUnwritten)
                 continue;
             if (const std::optional<uint32_t> word = HostEventWord(event)) {
                 room.words[written] = *word;
-                room.offsets[written] = static_cast<uint32_t>(event.sampleOffset);
+                // Every event lies inside its block: before it is its start, past it its last sample.
+                room.offsets[written] = static_cast<uint32_t>(std::clamp(event.sampleOffset, 0, lastOffset));
                 ++written;
             }
         }
@@ -88,12 +98,12 @@ void VST3Plugin::translateEvents(IEventList& events)
     }
 }
 
-void VST3Plugin::takeControllerEvents()
+void VST3Plugin::takeControllerEvents(uint32_t blockOffset)
 {
     ControllerEvent taken[kControllerEventChunk];
     while (const size_t size = controllerEvents_.try_dequeue_bulk(taken, kControllerEventChunk)) {
         for (size_t i = 0; i < size; ++i)
-            addProcessingMidi(taken[i].word, static_cast<uint32_t>(taken[i].sampleOffset));
+            addProcessingMidi(taken[i].word, static_cast<uint32_t>(taken[i].sampleOffset) + blockOffset);
     }
 }
 
