@@ -178,6 +178,27 @@ TEST_P(ValidatorSession, EverySpeakerArrangementPairOfTheExtensiveMode)
         }
 }
 
+// VST 3 asks one arrangement per bus; a host that sends more (or fewer) is met by its main pair or
+// refused with nothing changed, never half.
+TEST_P(ValidatorSession, RequestsThatDoNotNameEachBusOnceChangeAllOrNothing)
+{
+    const size_t inputs = static_cast<size_t>(plugin->component->getBusCount(kAudio, kInput));
+    const size_t outputs = static_cast<size_t>(plugin->component->getBusCount(kAudio, kOutput));
+    for (const ArrangementPair& pair : {ArrangementPair{kMono, kMono}, ArrangementPair{kStereo, kStereo},
+                                        ArrangementPair{kMono, kStereo}, ArrangementPair{0x3F, 0x3F}})
+        for (size_t extra : {size_t{1}, size_t{3}}) {
+            SCOPED_TRACE(testing::Message() << extra << " more, in 0x" << std::hex << pair.first << " out 0x"
+                                            << pair.second);
+            RequestArrangements(*plugin, std::vector<SpeakerArrangement>(inputs + extra, pair.first),
+                                std::vector<SpeakerArrangement>(outputs + extra, pair.second));
+            ProcessAsPlanned(*plugin, BlockPlan{44100.0, 8192, {64}});
+            if (inputs > 1)
+                RequestArrangements(*plugin, {pair.first}, std::vector<SpeakerArrangement>(outputs, pair.second));
+            RequestArrangements(*plugin, {}, {});
+            ProcessAsPlanned(*plugin, BlockPlan{44100.0, 8192, {64}});
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Products, ValidatorSession, ::testing::ValuesIn(ConformanceProducts()), ProductLabel);
 
 }  // namespace
