@@ -8,16 +8,14 @@
 #include <random>
 #include <thread>
 
-#include "conformance_products.h"
 #include "host_block.h"
 #include "host_session.h"
+#include "product_fixture.h"
 #include "speaker_layouts.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "process_support/host_process_data.h"
 #include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "support/host_window.h"
-#include "support/message_box_watcher.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -25,17 +23,8 @@ using namespace Steinberg::Vst;
 namespace Conformance {
 namespace {
 
-class PluginvalSession : public ::testing::TestWithParam<Product> {
+class PluginvalSession : public ProductTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(core.loaded());
-        const std::vector<qvcore::ParameterDescription> parameters = TestCoreParameters();
-        core.control().setParameters(parameters.data(), static_cast<int32_t>(parameters.size()));
-        loaded = std::make_unique<LoadedProduct>(GetParam(), core);
-        ASSERT_TRUE(loaded->loaded()) << loaded->error();
-    }
-    void TearDown() override { EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text; }
 
     std::vector<SpeakerArrangement> arrangements(HostedPlugin& plugin, BusDirection direction)
     {
@@ -44,11 +33,6 @@ protected:
             held.push_back(bus.arrangement);
         return held;
     }
-
-    TestCoreClient core;
-    MessageBoxWatcher boxes;
-    HostApplication host;
-    std::unique_ptr<LoadedProduct> loaded;
 };
 
 TEST_P(PluginvalSession, OpensColdAndWarmAndTwoInstancesPlaySideBySide)

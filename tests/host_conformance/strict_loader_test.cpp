@@ -3,10 +3,9 @@
 // asked before it is connected.
 #include <gtest/gtest.h>
 
-#include "conformance_products.h"
+#include "product_fixture.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "support/message_box_watcher.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -48,22 +47,7 @@ Listing ListingOf(HostedPlugin& plugin)
     return listing;
 }
 
-class StrictLoader : public ::testing::TestWithParam<Product> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(core.loaded());
-        const std::vector<qvcore::ParameterDescription> parameters = TestCoreParameters();
-        core.control().setParameters(parameters.data(), static_cast<int32_t>(parameters.size()));
-        loaded = std::make_unique<LoadedProduct>(GetParam(), core);
-        ASSERT_TRUE(loaded->loaded()) << loaded->error();
-    }
-    void TearDown() override { EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text; }
-
-    TestCoreClient core;
-    MessageBoxWatcher boxes;
-    std::unique_ptr<LoadedProduct> loaded;
-};
+using StrictLoader = ProductTest;
 
 TEST_P(StrictLoader, ExportsTheModuleEntryAndExitAndEitherMayBeCalledAnyTimes)
 {

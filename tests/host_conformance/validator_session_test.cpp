@@ -4,13 +4,11 @@
 // process accepts still agree.
 #include <gtest/gtest.h>
 
-#include "conformance_products.h"
 #include "host_session.h"
+#include "product_fixture.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "speaker_layouts.h"
-#include "support/message_box_watcher.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -18,23 +16,19 @@ using namespace Steinberg::Vst;
 namespace Conformance {
 namespace {
 
-class ValidatorSession : public ::testing::TestWithParam<Product> {
+// The validator's plug-in provider keeps one instance for the whole run.
+class ValidatorSession : public ProductTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core.loaded());
-        const std::vector<qvcore::ParameterDescription> parameters = TestCoreParameters();
-        core.control().setParameters(parameters.data(), static_cast<int32_t>(parameters.size()));
-        loaded = std::make_unique<LoadedProduct>(GetParam(), core);
-        ASSERT_TRUE(loaded->loaded()) << loaded->error();
+        ProductTest::SetUp();
         plugin = std::make_unique<HostedPlugin>(*loaded, &host);
         ASSERT_TRUE(plugin->ready());
     }
     void TearDown() override
     {
         plugin.reset();
-        loaded.reset();
-        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+        ProductTest::TearDown();
     }
 
     // One of the validator's tests: its setup activates the main buses, its teardown deactivates them.
@@ -49,10 +43,6 @@ protected:
         plugin->component->activateBus(kAudio, kOutput, 0, false);
     }
 
-    TestCoreClient core;
-    MessageBoxWatcher boxes;
-    HostApplication host;
-    std::unique_ptr<LoadedProduct> loaded;
     std::unique_ptr<HostedPlugin> plugin;
 };
 

@@ -28,29 +28,25 @@ const typename Map::mapped_type* Find(const Map& map, IAttributeList::AttrID id)
     return found == map.end() ? nullptr : &found->second;
 }
 
+template <typename Map, typename Value>
+tresult Get(const Map& map, IAttributeList::AttrID id, Value& value)
+{
+    const Value* held = Find(map, id);
+    if (!held)
+        return kResultFalse;
+    value = *held;
+    return kResultOk;
+}
+
 }  // namespace
 
 tresult PLUGIN_API PlainAttributeList::setInt(AttrID id, int64 value) { return Set(ints_, id, value); }
 
-tresult PLUGIN_API PlainAttributeList::getInt(AttrID id, int64& value)
-{
-    const int64* held = Find(ints_, id);
-    if (!held)
-        return kResultFalse;
-    value = *held;
-    return kResultOk;
-}
+tresult PLUGIN_API PlainAttributeList::getInt(AttrID id, int64& value) { return Get(ints_, id, value); }
 
 tresult PLUGIN_API PlainAttributeList::setFloat(AttrID id, double value) { return Set(floats_, id, value); }
 
-tresult PLUGIN_API PlainAttributeList::getFloat(AttrID id, double& value)
-{
-    const double* held = Find(floats_, id);
-    if (!held)
-        return kResultFalse;
-    value = *held;
-    return kResultOk;
-}
+tresult PLUGIN_API PlainAttributeList::getFloat(AttrID id, double& value) { return Get(floats_, id, value); }
 
 tresult PLUGIN_API PlainAttributeList::setString(AttrID id, const TChar* string)
 {
