@@ -26,6 +26,7 @@ TEST(Json5Reader, ReadsEveryFormJson5Allows)
         {"trailing commas", "{\"a\": [1, 2,], \"b\": {\"c\": 3,},}",
          Json{{"a", Json::array({1, 2})}, {"b", Json{{"c", 3}}}}},
         {"comments", "// first\n{/* a */\"a\": 1 // b\n}\n/* end */", Json{{"a", 1}}},
+        {"a comment whose first star is not its end", "/*/ [2] */ [1] /**/ /***/", Json::array({1})},
         {"unquoted keys", "{Name: 1, $x_2: 2}", Json{{"Name", 1}, {"$x_2", 2}}},
         {"single quotes", R"({'a': 'it\'s "quoted"'})", Json{{"a", "it's \"quoted\""}}},
         {"escapes", R"(["\b\f\n\r\t\v\0\/\\", "\x41\u00e9\ud83c\udfb9", "\q"])",
@@ -59,6 +60,12 @@ TEST(Json5Reader, ReadsInfinityNaNAndIntegerKinds)
     // Module info tells unsigned from signed values.
     EXPECT_TRUE(list[3].is_number_unsigned());
     EXPECT_TRUE(list[4].is_number_integer() && !list[4].is_number_unsigned());
+    // The most negative 64-bit integer is an integer still, not the double nearest it.
+    const Parsed<Json> lowest = ReadJson5("[-9223372036854775808, -9223372036854775809]");
+    ASSERT_TRUE(lowest.ok()) << lowest.error;
+    EXPECT_TRUE((*lowest.value)[0].is_number_integer());
+    EXPECT_EQ((*lowest.value)[0].get<int64_t>(), std::numeric_limits<int64_t>::min());
+    EXPECT_TRUE((*lowest.value)[1].is_number_float());  // past it: a double
     // Too large for a double is infinite.
     EXPECT_EQ(list[5].get<double>(), std::numeric_limits<double>::infinity());
     EXPECT_EQ(list[6].get<double>(), -std::numeric_limits<double>::infinity());
@@ -82,6 +89,8 @@ TEST(Json5Reader, RefusesWhatIsNotJson5WhereItGoesWrong)
         {"an open string", "[\"abc", "line 1: a string is not closed"},
         {"a raw line break in a string", "[\"a\nb\"]", "line 1: a line break inside a string is not escaped"},
         {"an open comment", "[1] /* x", "line 1: a comment is not closed"},
+        {"a comment opened by /*/", "[1] /*/", "line 1: a comment is not closed"},
+        {"a comment opened by /*/ and no later */", "[1] /*/ 2 /", "line 1: a comment is not closed"},
         {"a leading zero", "[01]", "line 1: a number starts with a zero"},
         {"a bare point", "[.]", "line 1: a number has no digits"},
         {"an exponent without digits", "[1e]", "line 1: a number's exponent has no digits"},

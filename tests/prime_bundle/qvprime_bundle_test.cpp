@@ -267,6 +267,29 @@ TEST_F(QvprimeBundle, ScanReadsModuleInfoOfTheEarlierForm)
 }
 
 // A core named with folders is installed there, not in the bundle.
+// A --core relative to the working folder is that folder's file, not one of the same name beside
+// the module: here the synth lies in the working folder as demo_effect.dll, and the effect beside
+// the module qvprime primes.
+TEST_F(QvprimeBundle, ACoreGivenRelativeToTheWorkingFolderIsTheOneDescribed)
+{
+    for (const std::wstring relative : {std::wstring(L"demo_effect.dll"), std::wstring(L"cores\\build\\demo_effect.dll")}) {
+        SCOPED_TRACE(Util::ToUtf8(relative.c_str()));
+        const std::wstring core = placeCopy(L"demo_synth.dll", relative);
+        ASSERT_EQ(primeWith(core, {L"--core-path", L"C:\\qv-nowhere\\demo_effect.dll"}).exitCode, 0u);
+        const std::vector<std::string> expected = Cids(moduleInfo());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), kEffectComponentCid), 0);
+
+        std::vector<std::wstring> arguments{L"--module", Bin(L"QvHook.vst3"), L"--bundle", bundle(), L"--core", relative,
+                                            L"--short-name", Util::ToUtf16(shortName), L"--config",
+                                            L"FixedChannelConfig:stereo", L"--core-path", L"C:\\qv-nowhere\\demo_effect.dll"};
+        const QvprimeRun run = RunQvprime(arguments, folder.path(), folder.path());
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(Cids(moduleInfo()), expected);
+        EXPECT_EQ(FileBytes(core), FileBytes(Bin(L"demo_synth.dll")));
+    }
+}
+
 TEST_F(QvprimeBundle, ACoreForAPathWithFoldersStaysOutOfTheBundle)
 {
     const QvprimeRun run = prime({L"--core-path", L"C:\\qv-nowhere\\Demo\\demo_effect.dll"});

@@ -47,7 +47,8 @@ std::wstring CommandLine(const std::wstring& program, const std::vector<std::wst
 
 }  // namespace
 
-QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wstring& captureFolder)
+QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wstring& captureFolder,
+                      const std::wstring& workingFolder)
 {
     const std::wstring outPath = captureFolder + L"qvprime.stdout";
     const std::wstring errPath = captureFolder + L"qvprime.stderr";
@@ -63,7 +64,8 @@ QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wst
         startup.hStdError = err.get();
         PROCESS_INFORMATION process{};
         std::wstring line = CommandLine(TestProgramDirectory() + L"qvprime.exe", arguments);
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process)) {
             ADD_FAILURE() << "CreateProcessW failed, error " << GetLastError();
             return run;
         }

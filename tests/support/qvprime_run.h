@@ -9,5 +9,7 @@ struct QvprimeRun {
     std::string err;  // standard error
 };
 
-// arguments are UTF-16 and are quoted for the child's command line.
-QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wstring& captureFolder);
+// arguments are UTF-16 and are quoted for the child's command line. The child works in
+// workingFolder when one is given, else in the test's own.
+QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wstring& captureFolder,
+                      const std::wstring& workingFolder = L"");
