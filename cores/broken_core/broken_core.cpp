@@ -68,6 +68,10 @@ private:
 
     int32_t process(const ProcessRecord& block) override
     {
+        if (MakesAnInstrument(fault_)) {
+            playInstrument(block);
+            return 0;
+        }
         const float gain = values_.empty() ? 1.0f : std::pow(10.0f, values_[kGain] / 20.0f);
         const int32_t frames = block.frameCount + (fault_ == Fault::WritesPastBlock ? 1 : 0);
         for (uint32_t channel = 0; channel < ChannelCount(channelFormat()); ++channel)
@@ -76,6 +80,19 @@ private:
         if (fault_ == Fault::NanOutput)
             block.channels[0][0] = std::numeric_limits<float>::quiet_NaN();
         return 0;
+    }
+
+    // A steady tone on the main pair and on the auxiliary pair, where it has one.
+    void playInstrument(const ProcessRecord& block) const
+    {
+        auto fill = [&](float* channel) { std::fill_n(channel, block.frameCount, 0.25f); };
+        fill(block.channels[0]);
+        fill(block.channels[1]);
+        if (fault_ == Fault::SilentAuxOutput || block.extraOutputCount < 1)
+            return;
+        for (float* channel : {block.extraOutputs[0][0], block.extraOutputs[0][1]})
+            if (channel || fault_ == Fault::WritesAbsentAuxOutput)
+                fill(channel);
     }
 
     bool saveState(std::vector<uint8_t>& payload) const override
@@ -157,6 +174,12 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
         break;
     case Fault::Latin1Name:
         description.setText(DescriptionField::PluginName, "Broken G\xE4in");
+        break;
+    case Fault::SilentAuxOutput:
+    case Fault::WritesAbsentAuxOutput:
+        description.setInt32(DescriptionField::Instrument, 1);
+        description.setInt32(DescriptionField::MonoLayout, 0);
+        description.setUint32(DescriptionField::AuxOutputCount, 1);
         break;
     default:
         break;

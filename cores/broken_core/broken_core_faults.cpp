@@ -36,6 +36,8 @@ constexpr NamedFault kFaults[] = {
     {"takes-newer-state", Fault::TakesNewerState},
     {"latin1-vendor", Fault::Latin1Vendor},
     {"latin1-name", Fault::Latin1Name},
+    {"silent-aux-output", Fault::SilentAuxOutput},
+    {"writes-absent-aux-output", Fault::WritesAbsentAuxOutput},
 };
 
 }  // namespace
@@ -51,3 +53,5 @@ Fault FaultFromConfig(std::string_view coreConfig)
             return named.fault;
     return Fault::None;
 }
+
+bool MakesAnInstrument(Fault fault) { return fault == Fault::SilentAuxOutput || fault == Fault::WritesAbsentAuxOutput; }

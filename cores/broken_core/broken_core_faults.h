@@ -31,7 +31,12 @@ enum class Fault {
     TakesNewerState,          // loads a state of a layout version it does not know
     Latin1Vendor,             // a vendor name in Latin-1, not UTF-8
     Latin1Name,               // a plug-in name in Latin-1, not UTF-8
+    SilentAuxOutput,          // an instrument whose auxiliary output is declared and never written
+    WritesAbsentAuxOutput,    // an instrument that writes its auxiliary output without looking for it
 };
+
+// The faults that make the core an instrument with one auxiliary stereo output.
+bool MakesAnInstrument(Fault fault);
 
 // The fault named by a "fault=<name>" core configuration; None for anything else.
 Fault FaultFromConfig(std::string_view coreConfig);

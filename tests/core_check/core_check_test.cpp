@@ -145,6 +145,46 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
     }
 }
 
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind(start, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// The two likeliest mistakes of an instrument with an auxiliary output, which hosts let through:
+// the output declared and never written, and written when the host left it out.
+TEST(CoreCheck, NamesAnAuxiliaryOutputNeverWrittenOrWrittenWhenAbsent)
+{
+    {
+        SCOPED_TRACE("silent-aux-output");
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=silent-aux-output"});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(LinesStartingWith(run.out, "WARN outputs Stereo (code 1): auxiliary output 1 (\"Aux 1\") was never "
+                                             "written in blocks that play a note").size(),
+                  1u)
+            << run.out;
+        EXPECT_EQ(LinesStartingWith(run.out, "PASS absent auxiliary output 1").size(), 1u) << run.out;
+        EXPECT_TRUE(FailLines(run.out).empty()) << run.out;
+    }
+    {
+        SCOPED_TRACE("writes-absent-aux-output");
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=writes-absent-aux-output"});
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_EQ(FailLines(run.out),
+                  (std::vector<std::string>{"FAIL absent auxiliary output 1 (\"Aux 1\"): the core faulted on memory in a "
+                                            "block whose auxiliary output 1 (\"Aux 1\") had null pointers, as a host "
+                                            "passes a bus it deactivated: look at extraOutputs[0][0] and [1] before "
+                                            "writing there"}))
+            << run.out;
+        EXPECT_EQ(LinesStartingWith(run.out, "PASS outputs Stereo (code 1) (every output written").size(), 1u) << run.out;
+        EXPECT_NE(run.out.find("PASS state round trip"), std::string::npos) << "the run goes on after the fault";
+    }
+}
+
 // The checker calls a core as the module does: side-chain inputs as wide as the module's stereo
 // side-chain bus (one channel with the mono flag), whatever the layout; an instrument's main
 // output as a pair with its extra outputs' pairs after it.
@@ -180,19 +220,26 @@ TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
         core.setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
         CheckCore({Built(kTestCoreFileName)});
 
-        int32_t blocks = 0;
-        for (const TestCoreCall& call : client.journal()) {
-            if (call.direction != TestCoreDirection::ToCore || call.opcode != static_cast<int32_t>(CoreOpcode::Process))
-                continue;
-            ++blocks;
-            const ProcessRecord record = call.recordAs<ProcessRecord>();
-            ASSERT_EQ(record.auxInputCount, 1);
-            EXPECT_EQ(record.auxInputChannels[0], c.sideChainChannels) << "block " << blocks;
+        std::vector<ProcessRecord> records;
+        for (const TestCoreCall& call : client.journal())
+            if (call.direction == TestCoreDirection::ToCore && call.opcode == static_cast<int32_t>(CoreOpcode::Process))
+                records.push_back(call.recordAs<ProcessRecord>());
+        // Six blocks per layout, then two with each bus a host may leave out absent: the
+        // instrument's extra output (its null pointers are the broken core's to meet), then the
+        // side-chain.
+        const size_t regular = c.instrument ? 6 : 12;
+        ASSERT_EQ(records.size(), regular + (c.instrument ? 4 : 2));
+        for (size_t block = 0; block < records.size(); ++block) {
+            SCOPED_TRACE(testing::Message() << "block " << block + 1);
+            const ProcessRecord& record = records[block];
+            const bool sideChainAbsent = block >= records.size() - 2;
+            ASSERT_EQ(record.auxInputCount, sideChainAbsent ? 0 : 1);
+            if (!sideChainAbsent)
+                EXPECT_EQ(record.auxInputChannels[0], c.sideChainChannels);
             ASSERT_EQ(record.extraOutputCount, c.instrument ? 1 : 0);
-            if (c.instrument)
-                EXPECT_EQ(record.extraOutputs[0] - record.channels, c.extraOutputAt) << "block " << blocks;
+            if (c.instrument && block < regular)
+                EXPECT_EQ(record.extraOutputs[0] - record.channels, c.extraOutputAt);
         }
-        EXPECT_EQ(blocks, c.instrument ? 6 : 12) << "six blocks per layout";
     }
     core.reset();
 }

@@ -9,9 +9,12 @@
 #include "core_session.h"
 #include "description_check.h"
 #include "description_summary.h"
+#include "check_report.h"
+#include "output_checks.h"
 #include "guarded_channels.h"
 #include "hook/process_record_builder.h"
 #include "parameter_check.h"
+#include "qvcore/channel_count.h"
 #include "qvcore/kit/parameter_definition.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
@@ -31,46 +34,6 @@ constexpr size_t kStateGuardBytes = 64;
 constexpr uint8_t kGuardByte = 0xA5;
 constexpr uint8_t kFirstSavePrefill = 0x3C;
 constexpr uint8_t kSecondSavePrefill = 0xC3;
-
-class Report {
-public:
-    explicit Report(std::ostream& out) : out_(out) {}
-
-    void pass(const std::string& check, const std::string& note = "")
-    {
-        out_ << "PASS " << check << (note.empty() ? "" : " (" + note + ")") << "\n";
-    }
-    void fail(const std::string& check, const std::string& reason)
-    {
-        out_ << "FAIL " << check << ": " << reason << "\n";
-        ++failures_;
-    }
-    // What the module lets through but a host then gets wrong; does not fail the run.
-    void warn(const std::string& check, const std::string& reason)
-    {
-        out_ << "WARN " << check << ": " << reason << "\n";
-        ++warnings_;
-    }
-    // PASS when there are no problems, else one FAIL line with all of them.
-    void verdict(const std::string& check, const std::vector<std::string>& problems, const std::string& note = "")
-    {
-        if (problems.empty()) {
-            pass(check, note);
-            return;
-        }
-        std::string joined;
-        for (const std::string& problem : problems)
-            joined += (joined.empty() ? "" : "; ") + problem;
-        fail(check, joined);
-    }
-    int failures() const { return failures_; }
-    int warnings() const { return warnings_; }
-
-private:
-    std::ostream& out_;
-    int failures_ = 0;
-    int warnings_ = 0;
-};
 
 // A plain value a share of the way up a parameter's range, on a whole step where it has steps.
 float ValueAt(const ParameterDescription& parameter, float share)
@@ -243,6 +206,7 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     instance.call(CoreOpcode::SetActive, 0, &active);
 
     std::string problem;
+    std::vector<bool> written(instrument ? mainSlots + 2 * extraOutputs : 0, false);
     for (size_t block = 0; block < std::size(kBlockFrames) && problem.empty(); ++block) {
         const int32_t frames = kBlockFrames[block];
         // Guards right after the block's last frame. As in the module, an instrument's extra
@@ -251,7 +215,12 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
         GuardedChannels channels(mainSlots + (instrument ? 2 * extraOutputs : 0), frames);
         std::vector<float*> effectExtraOutputs(instrument ? 0 : 2 * extraOutputs, nullptr);
         GuardedChannels aux(sideChained ? kAuxiliaryInputChannels : 0, frames);
-        channels.fillSignal(static_cast<uint32_t>(block));
+        // An effect's outputs are its inputs, in place; an instrument's start marked, so that an
+        // output its core never writes shows.
+        if (instrument)
+            channels.fill(kUnwrittenMarker);
+        else
+            channels.fillSignal(static_cast<uint32_t>(block));
         aux.fillSignal(static_cast<uint32_t>(block));
         if (!parameters.empty()) {
             const auto index = static_cast<int32_t>(block % parameters.size());
@@ -278,6 +247,8 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
             problem = which + "wrote outside its channel buffers";
         else if (!channels.samplesFinite(frames))
             problem = which + "left a sample that is not a finite number";
+        for (size_t slot = 0; slot < written.size(); ++slot)
+            written[slot] = written[slot] || !channels.holdsOnly(slot, frames, kUnwrittenMarker);
     }
     active.active = 0;
     instance.call(CoreOpcode::SetActive, 0, &active);
@@ -285,6 +256,8 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
         report.pass("process " + name, std::to_string(std::size(kBlockFrames)) + " blocks with MIDI and parameter changes");
     else
         report.fail("process " + name, problem);
+    if (instrument && problem.empty())
+        ReportUnwrittenOutputs(written, ChannelCount(layout.channelFormat), mainSlots, "outputs " + name, report);
 }
 
 struct SavedState {
@@ -478,6 +451,7 @@ int CheckCore(const std::string& corePath, const std::string& coreConfig, const 
         }
         for (const OfferedLayout& layout : OfferedLayouts(product))
             CheckProcessing(core, product, parameters.sound, layout, report);
+        CheckAbsentBuses(core, product, report);
         CheckState(core, product, parameters, report);
     }
     if (report.failures() == 0)

@@ -1,5 +1,6 @@
 #include "guarded_channels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -42,6 +43,18 @@ void GuardedChannels::fillSignal(uint32_t blockIndex)
         for (int32_t frame = 0; frame < frameCapacity_; ++frame)
             original_[channel][frame] =
                 0.5f * std::sin(0.05f * static_cast<float>(frame + blockIndex * 7u) * static_cast<float>(channel + 1));
+}
+
+void GuardedChannels::fill(float value)
+{
+    for (float* channel : original_)
+        std::fill_n(channel, frameCapacity_, value);
+}
+
+bool GuardedChannels::holdsOnly(size_t channel, int32_t frameCount, float value) const
+{
+    const float* samples = original_[channel];
+    return std::all_of(samples, samples + frameCount, [&](float sample) { return sample == value; });
 }
 
 bool GuardedChannels::guardsIntact() const

@@ -13,6 +13,10 @@ public:
 
     // A sine in every channel, different per channel, over the whole capacity.
     void fillSignal(uint32_t blockIndex);
+    // The value in every sample of every channel.
+    void fill(float value);
+    // Whether the first frameCount samples of the channel all still hold the value.
+    bool holdsOnly(size_t channel, int32_t frameCount, float value) const;
     float** pointers() { return pointers_.data(); }
     size_t channelCount() const { return pointers_.size(); }
 
