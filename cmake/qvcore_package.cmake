@@ -4,6 +4,7 @@
 #   bin                                   QvHook.vst3, qvprime.exe, qvhost.exe
 #   share/qvcore/scripts, tools/package   the installer maker (scripts/package.sh)
 #   share/qvcore/templates/core           a small effect core to start from
+#   share/qvcore/templates/instrument     a small instrument core (MIDI in, an auxiliary output)
 #   share/qvcore/docs                     the guide
 include(CMakePackageConfigHelpers)
 set(QVCORE_PACKAGE_DIR lib/cmake/qvcore)
@@ -18,10 +19,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvcoreConfig.cmake ${CMAKE_CURRENT_LIS
 
 install(TARGETS QvHook qvprime qvhost RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/package.sh ${PROJECT_SOURCE_DIR}/scripts/install-deps.sh
-  ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh
+  ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh ${PROJECT_SOURCE_DIR}/scripts/make-product-steps.sh
   DESTINATION share/qvcore/scripts)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/package/installer_script.py ${PROJECT_SOURCE_DIR}/tools/package/module_resources.py
   ${PROJECT_SOURCE_DIR}/tools/package/windows_names.py
   DESTINATION share/qvcore/tools/package)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/core DESTINATION share/qvcore/templates USE_SOURCE_PERMISSIONS)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/core ${PROJECT_SOURCE_DIR}/templates/instrument
+  DESTINATION share/qvcore/templates USE_SOURCE_PERMISSIONS)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-core.md DESTINATION share/qvcore/docs)

@@ -64,6 +64,12 @@ TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
           "PASS state of layout version 2 (refused)"}},
         {{Built("broken_core.dll"), "--config", "fault=none", "--short-name", "Broken"},
          {"PASS open and close", "PASS latency and tail", "PASS state round trip (8 bytes)"}},
+        // The templates a vendor starts from, as built in this tree.
+        {{Built("template_core.dll")}, {"PASS process Stereo (code 1)", "PASS state round trip (8 bytes)"}},
+        {{Built("template_instrument.dll")},
+         {"PASS parameters (3 parameters)", "PASS outputs Stereo (code 1) (every output written: the main output and 1 auxiliary)",
+          "PASS absent auxiliary output 1 (\"Aux 1\") (null pointers left alone)", "PASS state round trip (12 bytes)",
+          "PASS state of layout version 3 (refused)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

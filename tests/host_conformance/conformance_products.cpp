@@ -81,6 +81,7 @@ std::vector<Product> MakeProducts()
     products.push_back(Product{"DemoEffect", "demo_effect.dll", "FixedChannelConfig:stereo|CoreConfig:edition=demo", {}});
     products.push_back(Product{"DemoSynth", "demo_synth.dll", "FixedChannelConfig:stereo|CoreConfig:edition=demo", {}});
     products.push_back(Product{"Template", "template_core.dll", "FixedChannelConfig:stereo", {}});
+    products.push_back(Product{"InstrumentTemplate", "template_instrument.dll", "FixedChannelConfig:stereo", {}});
     return products;
 }
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes the instrument from the built core: checks the core (qvhost check-core), primes a bundle
+# from the package's QvHook.vst3 (qvprime) and turns it into <Name>-setup.exe (package.sh).
+# usage: bash make-product.sh [--force] [--test-bundle] [build folder, default ./build]
+#   --force:        make it even with the template's class identifiers (see below)
+#   --test-bundle:  only a bundle whose module finds the core in the build folder, for trying the
+#                   product before it is installed (build/test-bundle); no installer
+# The steps are the package's (share/qvcore/scripts/make-product-steps.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The product: change these with the description in src/description.cpp.
+name="My Drums"             # bundle, installer and uninstaller name
+short_name="MyDrums"        # the module's SHORTNAME resource
+core_dll="my_drums.dll"     # the library CMakeLists.txt builds
+core_path="C:\\Program Files\\My Company\\$name\\$core_dll"  # where the installer puts the core
+# Instances start in the FixedChannelConfig format: that of the main output (stereo). Add
+# |CoreConfig:<text> to hand the core a text of its own.
+hook_config="FixedChannelConfig:stereo"
+url="https://www.my-company.example"      # the vendor's web site and support address hosts show
+email="support@my-company.example"
+
+# The template's own identity, as src/description.cpp has it: a product keeping it is refused.
+template_class_code=0x4D794472
+template_identifier_name=MyDrums
+template_vendor_name="My Company"
+template_product_name=MyDrums
+
+build_folder="$here/build"
+for argument in "$@"; do case "$argument" in --*) ;; *) build_folder="$argument" ;; esac; done
+if [ ! -f "$build_folder/qvcore-tools.sh" ]; then
+  echo "error: $build_folder/qvcore-tools.sh is missing: configure and build the core first (cmake -S . -B build -DCMAKE_PREFIX_PATH=<the qvcore package> && cmake --build build)" >&2
+  exit 1
+fi
+source "$build_folder/qvcore-tools.sh"  # written by cmake: where the package's tools are
+source "$make_product_steps"
