@@ -284,6 +284,55 @@ uninstall "My Company My Tremolo" && ok=ok || ok=no
 [ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Tremolo.vst3" ] \
   || ok=no
 check "My Tremolo uninstalled, nothing left" $ok
+
+step "A vendor's instrument: the instrument template built against the installed qvcore package"
+drums="$vendor/my-drums"
+cp -r "$vendor/qvcore/share/qvcore/templates/instrument" "$drums"
+# A class code, an identifier name and a product name of the vendor's own, as the guide says.
+sed -i -e '/ClassCode/s/0x4D794472/0x51764472/' -e '/IdentifierName/s/"MyDrums"/"QvDrums"/' \
+  -e '/ProductName/s/"MyDrums"/"QvDrums"/' "$drums/src/description.cpp"
+{ cmake -S "$drums" -B "$drums/build" -DCMAKE_PREFIX_PATH="$vendor/qvcore" && cmake --build "$drums/build"; } \
+  >>"$log" 2>&1 && ok=ok || ok=no
+check "the instrument template's core built with one cmake line" $ok
+bash "$drums/make-product.sh" --test-bundle >"$vendor/drums-test.txt" 2>&1 && ok=ok || ok=no
+cat "$vendor/drums-test.txt" >>"$log"
+test_module="$drums/build/test-bundle/My Drums.vst3/Contents/x86_64-win/My Drums.vst3"
+qvhost scan "$(windows_path "$test_module")" >"$out/my-drums-test-scan.txt" 2>>"$log" &&
+  grep -qF 'audio output 1: "Aux 1", main, 2 channels' "$out/my-drums-test-scan.txt" || ok=no
+[ ! -e "$drums/build/installers" ] || ok=no
+check "a test bundle, its core in the build folder, scanned" $ok
+bash "$drums/make-product.sh" >"$vendor/drums-own.txt" 2>&1 && [ -f "$drums/build/installers/My Drums-setup.exe" ] &&
+  ok=ok || ok=no
+grep -q "warning" "$vendor/drums-own.txt" && ok=no
+grep -qF 'PASS outputs Stereo (code 1) (every output written: the main output and 1 auxiliary)' "$drums/build/check-core.txt" &&
+  grep -qF 'PASS absent auxiliary output 1 ("Aux 1") (null pointers left alone)' "$drums/build/check-core.txt" &&
+  grep -qF 'all checks passed' "$drums/build/check-core.txt" || ok=no
+cat "$vendor/drums-own.txt" >>"$log"
+check "checked (every output written, an absent one left alone), primed, packaged" $ok
+cp "$drums/build/installers/My Drums-setup.exe" "$out/installers/"
+run "$(windows_path "$out/installers/My Drums-setup.exe")" /S >>"$log" 2>&1 && ok=ok || ok=no
+check "My Drums installed" $ok
+drum_module="$vst3_folder\\My Drums.vst3\\Contents\\x86_64-win\\My Drums.vst3"
+qvhost scan "$drum_module" >"$out/my-drums-scan.txt" 2>>"$log" && grep -q '^parameters: 133' "$out/my-drums-scan.txt" &&
+  grep -qF 'audio output 1: "Aux 1", main, 2 channels' "$out/my-drums-scan.txt" && ok=ok || ok=no
+check "My Drums scanned: 3 parameters and the MIDI proxies, Aux 1" $ok
+# A kick at the start and a hat half a second later (start, length in seconds, key, velocity).
+printf '0.0 0.4 36 120\n0.5 0.1 42 100\n' >"$out/my-drums-notes.txt"
+qvhost render "$drum_module" --notes "$(windows_path "$out/my-drums-notes.txt")" --length 1 \
+  --out "$(windows_path "$out/my-drums.wav")" >>"$log" 2>&1 && ok=ok || ok=no
+# The kick's peak, and the hat's high end (above 5 kHz) before and where its note is.
+peak_of() { sox "$out/my-drums.wav" -n trim "$1" "$2" "${@:3}" stats 2>&1 | awk '/^Pk lev dB/ {print $4}'; }
+kick_peak=$(peak_of 0 0.2)
+before_hat=$(peak_of 0.44 0.05 highpass 5000)
+hat_peak=$(peak_of 0.5 0.05 highpass 5000)
+printf '   peak: kick %s dB; above 5 kHz %s dB before the hat, %s dB at it\n' "$kick_peak" "$before_hat" "$hat_peak"
+awk -v k="$kick_peak" -v b="$before_hat" -v h="$hat_peak" \
+  'BEGIN {exit !(k > -12 && h > -40 && (b == "-inf" || h > b + 20))}' || ok=no
+check "the kick and the hat sound where the notes are" $ok
+uninstall "My Company My Drums" && ok=ok || ok=no
+[ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Drums.vst3" ] \
+  || ok=no
+check "My Drums uninstalled, nothing left" $ok
 rm -rf "$vendor"
 
 step "Files"
