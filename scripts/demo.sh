@@ -329,6 +329,8 @@ printf '   peak: kick %s dB; above 5 kHz %s dB before the hat, %s dB at it\n' "$
 awk -v k="$kick_peak" -v b="$before_hat" -v h="$hat_peak" \
   'BEGIN {exit !(k > -12 && h > -40 && (b == "-inf" || h > b + 20))}' || ok=no
 check "the kick and the hat sound where the notes are" $ok
+soxi "$out/my-drums.wav" >"$out/my-drums-soxi.txt" 2>&1 && ! grep -q WARN "$out/my-drums-soxi.txt" && ok=ok || ok=no
+check "the rendered 32-bit float file read by sox without a warning" $ok
 uninstall "My Company My Drums" && ok=ok || ok=no
 [ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Drums.vst3" ] \
   || ok=no

@@ -211,6 +211,36 @@ TEST(WavWriter, ClipsPcmAndSilencesNonFiniteSamples)
     EXPECT_EQ(read.value->channels[0], (std::vector<float>{2.0f, -2.0f, 0.0f, 0.0f, 0.25f}));
 }
 
+// 32-bit float (format 3) with the fields a reader looks for in a format that is not plain PCM:
+// the fmt chunk's extension size (0) and a fact chunk with the frame count, as sox writes them.
+TEST(WavWriter, WritesFloatsWithTheExtensionSizeAndAFactChunk)
+{
+    AudioData audio;
+    audio.sampleRate = 44100;
+    audio.channels = {{0.5f, -0.5f, 0.25f}, {0.1f, 0.2f, 0.3f}};
+    const Parsed<std::vector<uint8_t>> file = EncodeWav(audio, SampleFormat::Float32);
+    ASSERT_TRUE(file.ok());
+    const std::vector<uint8_t>& bytes = *file.value;
+    ASSERT_EQ(bytes.size(), 12u + 8 + 18 + 12 + 8 + 3 * 2 * 4);
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "fmt ");
+    EXPECT_EQ(ReadLe(bytes.data() + 16, 4), 18u);
+    EXPECT_EQ(ReadLe(bytes.data() + 20, 2), 3u);         // IEEE float
+    EXPECT_EQ(ReadLe(bytes.data() + 22, 2), 2u);         // channels
+    EXPECT_EQ(ReadLe(bytes.data() + 28, 4), 44100u * 8);  // bytes per second
+    EXPECT_EQ(ReadLe(bytes.data() + 32, 2), 8u);         // block align
+    EXPECT_EQ(ReadLe(bytes.data() + 34, 2), 32u);        // bits per sample
+    EXPECT_EQ(ReadLe(bytes.data() + 36, 2), 0u);         // extension size
+    EXPECT_EQ(std::string(bytes.begin() + 38, bytes.begin() + 42), "fact");
+    EXPECT_EQ(ReadLe(bytes.data() + 42, 4), 4u);
+    EXPECT_EQ(ReadLe(bytes.data() + 46, 4), 3u);  // frames
+    EXPECT_EQ(std::string(bytes.begin() + 50, bytes.begin() + 54), "data");
+    EXPECT_EQ(ReadLe(bytes.data() + 54, 4), 24u);
+    EXPECT_EQ(ReadLe(bytes.data() + 4, 4), bytes.size() - 8);
+    const Parsed<AudioData> read = ReadWav(bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.value->channels, audio.channels);
+}
+
 TEST(WavWriter, RefusesAudioWithoutChannels)
 {
     AudioData audio;
