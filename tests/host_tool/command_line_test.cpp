@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsEverySubcommand)
         {{"state", "load", "a.vst3", "s.bin", "--out", "o.wav", "--length", "2"}, CommandKind::StateLoad, "a.vst3",
          "s.bin", true},
         {{"state", "roundtrip", "a.vst3"}, CommandKind::StateRoundtrip, "a.vst3", "", false},
+        {{"state", "dump", "a.vst3", "s.bin"}, CommandKind::StateDump, "a.vst3", "s.bin", false},
         {{"editor", "a.vst3"}, CommandKind::Editor, "a.vst3", "", false},
     };
     for (const Case& c : cases) {
@@ -179,7 +180,7 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--in-layout", "5.2"}, "invalid value '5.2' for --in-layout"},
         {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--out-layout", "0"}, "invalid value '0' for --out-layout"},
         {{"render", "m.vst3", "--out", "o.wav", "--in", "i", "--out-layout", "0x3z"}, "for --out-layout"},
-        {{"state"}, "state needs save, load or roundtrip"},
+        {{"state"}, "state needs save, load, dump or roundtrip"},
         {{"state", "copy", "m.vst3", "f"}, "unknown state action 'copy'"},
         {{"state", "save", "m.vst3"}, "usage: state save"},
         {{"state", "save", "m.vst3", "f", "--out", "o.wav"}, "state save takes no options"},
@@ -190,6 +191,8 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"render", "m.vst3", "--out", "o.wav", "--length", "1", "--start", "-1"}, "invalid value '-1' for --start"},
         {{"state", "load", "m.vst3", "f", "--length", "1"}, "rendering needs --out"},
         {{"state", "roundtrip"}, "usage: state roundtrip"},
+        {{"state", "dump", "m.vst3"}, "usage: state dump <module> <file>"},
+        {{"state", "dump", "m.vst3", "f", "--out", "o.wav"}, "usage: state dump <module> <file>"},
         {{"editor", "m.vst3", "--seconds", "-1"}, "for --seconds"},
         {{"editor", "m.vst3", "--screenshot"}, "the option --screenshot needs a value"},
         {{"editor", "m.vst3", "--size", "3"}, "unknown option --size"},

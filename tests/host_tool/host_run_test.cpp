@@ -374,6 +374,33 @@ TEST_F(HostRun, StateSavedLoadsIntoTheCoreAndSurvivesARoundTrip)
     EXPECT_TRUE(Contains(roundtrip.out, "identical")) << roundtrip.out;
 }
 
+// What a state restores is printed: by state load before it renders, and by state dump with the
+// file's header. Gain is -24 .. 24 dB; the core answers 6 dB after the load.
+TEST_F(HostRun, StateLoadAndDumpPrintTheValuesRestored)
+{
+    const std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 250};
+    core.control().setStatePayload(payload.data(), static_cast<int32_t>(payload.size()));
+    ASSERT_EQ(RunTool({"state", "save", module(), file("state.bin")}).exitCode, 0);
+    const float restored = 6.0f;
+    core.control().setRecordBytes(CoreOpcode::GetParameterValue, offsetof(ParameterValueRecord, value), &restored,
+                                  sizeof restored);
+    const std::string valueLines = "values: 1 parameters\n  id 0 \"Gain\": 0.625 (6.00 dB)\n";
+
+    const ToolRun loaded = RunTool({"state", "load", module(), file("state.bin")});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_TRUE(Contains(loaded.out, "loaded 18 bytes of state: " + file("state.bin") + "\n" + valueLines)) << loaded.out;
+
+    const ToolRun dumped = RunTool({"state", "dump", module(), file("state.bin")});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+    EXPECT_EQ(dumped.out, file("state.bin") + ": state header: layout id 0x00000000, layout version 0, payload 6 bytes\n" +
+                              valueLines);
+
+    ASSERT_EQ(WriteFileBytes(file("raw.bin"), {9, 8, 7}), "");
+    const ToolRun raw = RunTool({"state", "dump", module(), file("raw.bin")});
+    EXPECT_TRUE(Contains(raw.out, file("raw.bin") + ": no state header of the module: 3 bytes the core reads whole\n"))
+        << raw.out;
+}
+
 TEST_F(HostRun, RefusesBadFilesAndArgumentsWithAReasonAndANonzeroExit)
 {
     writeWav(file("in.wav"), StereoRamp(10), SampleFormat::Pcm16);

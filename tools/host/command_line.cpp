@@ -12,7 +12,8 @@ const char kUsage[] =
     "  qvhost scan <module>\n"
     "  qvhost render <module> --out out.wav [--in in.wav] [render options]\n"
     "  qvhost state save <module> <file> [--set Name=value ...]\n"
-    "  qvhost state load <module> <file> [--out out.wav render options]\n"
+    "  qvhost state load <module> <file> [--out out.wav render options]   prints the values restored\n"
+    "  qvhost state dump <module> <file>   the file's state header, and the values it restores\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
     "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
@@ -28,7 +29,9 @@ const char kUsage[] =
     "  --set Name=value       value 0..1 is normalized; other numbers, units and texts are read by the plug-in;\n"
     "                         plain:V is the plain value V in the parameter's own range\n"
     "  --automate Name:t0=v0,t1=v1   linear ramp of the normalized value (times in seconds)\n"
-    "  --notes notes.txt      lines of \"start duration key velocity\"\n"
+    "  --notes notes.txt      lines of \"start duration key velocity\": start and duration in seconds, key\n"
+    "                         0..127 or a note name (C4 = 60, A#3, Bb2), velocity 1..127 or, with a\n"
+    "                         point, 0.01..1.0 (so 1 is the softest, 1.0 the loudest); '#' starts a comment\n"
     "  --midi file.mid        standard MIDI file (format 0 or 1)\n"
     "  --tempo BPM            host tempo (default 120), 4/4\n"
     "  --playing, --stopped   host transport state (default playing)\n"
@@ -264,7 +267,7 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
     const std::string& verb = args[0];
     if (verb == "state") {
         if (args.size() < 2)
-            return Result::Failure("state needs save, load or roundtrip");
+            return Result::Failure("state needs save, load, dump or roundtrip");
         const std::string& action = args[1];
         if (action == "roundtrip") {
             if (args.size() != 3)
@@ -273,8 +276,16 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
             command.modulePath = args[2];
             return Result::Success(command);
         }
+        if (action == "dump") {
+            if (args.size() != 4)
+                return Result::Failure("usage: state dump <module> <file>");
+            command.kind = CommandKind::StateDump;
+            command.modulePath = args[2];
+            command.stateFile = args[3];
+            return Result::Success(command);
+        }
         if (action != "save" && action != "load")
-            return Result::Failure("unknown state action '" + action + "' (save, load or roundtrip)");
+            return Result::Failure("unknown state action '" + action + "' (save, load, dump or roundtrip)");
         if (args.size() < 4)
             return Result::Failure("usage: state " + action + " <module> <file>");
         command.modulePath = args[2];

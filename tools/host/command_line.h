@@ -10,7 +10,7 @@
 
 namespace HostTool {
 
-enum class CommandKind { Help, Scan, Render, StateSave, StateLoad, StateRoundtrip, Editor, CheckCore };
+enum class CommandKind { Help, Scan, Render, StateSave, StateLoad, StateDump, StateRoundtrip, Editor, CheckCore };
 
 // "Name=value": the parameter by title or id; the value as written (resolved against the plug-in).
 struct ParameterSetting {

@@ -21,6 +21,7 @@ int RunScan(const CommandLine& command, Console console);
 int RunRender(const CommandLine& command, Console console);
 int RunStateSave(const CommandLine& command, Console console);
 int RunStateLoad(const CommandLine& command, Console console);
+int RunStateDump(const CommandLine& command, Console console);
 int RunStateRoundtrip(const CommandLine& command, Console console);
 int RunEditor(const CommandLine& command, Console console);
 

@@ -26,6 +26,8 @@ int RunHost(const std::vector<std::string>& args, Console console)
         return RunStateSave(*command.value, console);
     case CommandKind::StateLoad:
         return RunStateLoad(*command.value, console);
+    case CommandKind::StateDump:
+        return RunStateDump(*command.value, console);
     case CommandKind::StateRoundtrip:
         return RunStateRoundtrip(*command.value, console);
     case CommandKind::Editor:

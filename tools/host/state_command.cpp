@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "file_bytes.h"
 #include "loaded_plugin.h"
+#include "state_description.h"
 
 namespace HostTool {
 
@@ -42,7 +43,23 @@ int RunStateLoad(const CommandLine& command, Console console)
     if (const std::string error = plugin.value->instance->loadState(*bytes.value); !error.empty())
         return Fail(console, command.stateFile + ": " + error);
     console.out << "loaded " << bytes.value->size() << " bytes of state: " << command.stateFile << "\n";
+    PrintParameterValues(*plugin.value->instance, console.out);
     return command.render ? RenderThrough(*plugin.value->instance, *command.render, console) : 0;
+}
+
+int RunStateDump(const CommandLine& command, Console console)
+{
+    const Parsed<std::vector<uint8_t>> bytes = ReadFileBytes(command.stateFile);
+    if (!bytes.ok())
+        return Fail(console, bytes.error);
+    console.out << command.stateFile << ": " << DescribeStateBytes(*bytes.value) << "\n";
+    const Parsed<LoadedPlugin> plugin = LoadPlugin(command.modulePath);
+    if (!plugin.ok())
+        return Fail(console, plugin.error);
+    if (const std::string error = plugin.value->instance->loadState(*bytes.value); !error.empty())
+        return Fail(console, command.stateFile + ": " + error);
+    PrintParameterValues(*plugin.value->instance, console.out);
+    return 0;
 }
 
 int RunStateRoundtrip(const CommandLine& command, Console console)
