@@ -12,7 +12,9 @@
 #include "qvcore/core_description.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
+#include "support/message_box_watcher.h"
 #include "support/module_primer.h"
+#include "support/registry_sandbox.h"
 #include "support/scratch_folder.h"
 #include "test_core_client.h"
 #include "util/utf.h"
@@ -465,6 +467,48 @@ TEST_F(HostRun, ModuleWithoutFactoryIsReported)
     const ToolRun run = RunTool({"scan", module()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, "gave no factory")) << run.err;
+    const std::string core = Util::ToUtf8(TestProgramDirectory().c_str()) + "test_core.dll";
+    EXPECT_TRUE(Contains(run.err, "its PATH resource \"test_core.dll\" names " + core +
+                                      " (the file exists): the core is there but gave no description"))
+        << run.err;
+}
+
+// A module whose core is missing says where it looked: the files its PATH resource names, in the
+// order the module tries them, then the registry values of its short name.
+TEST_F(HostRun, AModuleWhoseCoreIsMissingNamesWhereItLooked)
+{
+    MessageBoxWatcher boxes;  // the module tells the user too, in its own box
+    const std::string shortName = RegistrySandbox::UniqueName("NoCore");
+    const std::wstring copy = TestProgramDirectory() + L"host_tool_no_core.vst3";
+    const std::string folder = Util::ToUtf8(TestProgramDirectory().c_str());
+    struct Case {
+        const char* what;
+        std::vector<PrimedResource> resources;
+        std::string expected;
+    };
+    const std::string registry = "it read the registry: HKEY_CURRENT_USER\\SOFTWARE\\Quorvel\\" + shortName +
+                                 ": no such key; HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvel\\" + shortName + ": no such key";
+    const Case cases[] = {
+        {"a path with folders",
+         {{L"QVCORE", L"PATH", TextResourceBytes("C:\\qv-nowhere\\lost_core.dll")},
+          {L"QVHOOK", L"SHORTNAME", TextResourceBytes(shortName)}},
+         "its PATH resource \"C:\\qv-nowhere\\lost_core.dll\" names C:\\qv-nowhere\\lost_core.dll (no such file), then " +
+             folder + "lost_core.dll (no such file); " + registry},
+        {"an unprimed module",
+         {{L"QVCORE", L"PATH", TextResourceBytes("")}, {L"QVHOOK", L"SHORTNAME", TextResourceBytes(shortName)}},
+         "its PATH resource names no file (\"Attempting to load unprimed hook\"); " + registry},
+        {"no PATH resource", {{L"QVHOOK", L"SHORTNAME", TextResourceBytes(shortName)}},
+         "it has no PATH resource; " + registry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_TRUE(PrimeModuleCopy(TestProgramDirectory() + L"QvHook.vst3", copy, c.resources, &error)) << error;
+        const ToolRun run = RunTool({"scan", Util::ToUtf8(copy.c_str())});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(run.err, "gave no factory, so it found no core it could describe: " + c.expected)) << run.err;
+        DeleteFileW(copy.c_str());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "plugin_module.h"
 
+#include "core_lookup.h"
+
 #include <windows.h>
 
 #include "bundle_layout.h"
@@ -68,7 +70,8 @@ Parsed<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path
         return Result::Failure("'" + path + "' is not a VST 3 module: it exports no GetPluginFactory");
     loaded->factory_ = Steinberg::owned(getFactory());
     if (!loaded->factory_)
-        return Result::Failure("the module's GetPluginFactory gave no factory");
+        return Result::Failure("the module's GetPluginFactory gave no factory, so it found no core it could describe: " +
+                               DescribeCoreLookup(module));
     return Result::Success(std::move(loaded));
 }
 
