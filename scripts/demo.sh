@@ -239,6 +239,7 @@ bash "$vendor/my-tremolo/make-product.sh" >"$vendor/as-copied.txt" 2>&1 && ok=no
 grep -qF "error: the product keeps the template's class identifiers (ClassCode 0x4D795472 and IdentifierName \"MyTremolo\" in src/description.cpp)" \
   "$vendor/as-copied.txt" && grep -qF "give ClassCode and IdentifierName values of your own" "$vendor/as-copied.txt" &&
   [ ! -e "$installer" ] || ok=no
+grep -qF 'make-product.sh stopped at "check-core": the template'"'"'s class identifiers' "$vendor/as-copied.txt" || ok=no
 cat "$vendor/as-copied.txt" >>"$log"
 check "template's class identifiers refused, fields and file named" $ok
 bash "$vendor/my-tremolo/make-product.sh" --force >"$vendor/forced.txt" 2>&1 && [ -f "$installer" ] && ok=ok || ok=no
@@ -261,6 +262,19 @@ bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=no || ok=ok
 [ -f "$foreign" ] || ok=no
 check "stops at a file in the bundle it did not make, and keeps it" $ok
 rm -f "$foreign"
+# A folder or a link of the vendor's is kept the same way.
+mkdir "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/presets"
+bash "$vendor/my-tremolo/make-product.sh" >"$vendor/folder.txt" 2>&1 && ok=no || ok=ok
+grep -qF "holds files, folders or links this script did not make" "$vendor/folder.txt" || ok=no
+[ -d "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/presets" ] || ok=no
+rmdir "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/presets"
+ln -s "$vendor/qvcore" "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/kit"
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=no
+[ -L "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/kit" ] && [ -d "$vendor/qvcore/bin" ] || ok=no
+rm "$vendor/my-tremolo/build/My Tremolo.vst3/Contents/kit"
+check "stops at a folder or a link it did not make, and keeps them" $ok
+bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
+check "made again once they are gone" $ok
 printf '   %s\n' "$(tail -n 1 "$vendor/my-tremolo/build/check-core.txt")"
 cp "$vendor/my-tremolo/build/installers/My Tremolo-setup.exe" "$out/installers/"
 run "$(windows_path "$out/installers/My Tremolo-setup.exe")" /S >>"$log" 2>&1 && ok=ok || ok=no
