@@ -1,0 +1,67 @@
+"""A kit change reaches the changelog: the kit as it stands either is the last release's (its
+manifest) or the changelog's "## Unreleased" section names each change; and the check fails on
+a copy of the kit with a header, the installer's records or the state format changed and no
+entry, and passes once an entry names them.
+
+usage: kit_changes_test.py <built programs folder>   (run by ctest under scripts/test.sh)"""
+import pathlib
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import kit_manifest  # noqa: E402
+
+PROGRAMS = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else kit_manifest.ROOT / "build" / "bin")
+RELEASED_CHANGELOG = "# Changelog\n\n## 1.2.0\n\n- what 1.2.0 gave\n"
+
+
+class KitChanges(unittest.TestCase):
+    def test_every_change_since_the_last_release_is_in_the_changelog(self):
+        found = kit_manifest.problems(kit_manifest.ROOT, PROGRAMS, kit_manifest.MANIFEST,
+                                      kit_manifest.ROOT / "CHANGELOG.md")
+        self.assertEqual(found, [], "\n".join(found))
+
+    def kit_copy(self):
+        """The parts of the kit the manifest reads, copied, with a manifest recorded from them."""
+        root = pathlib.Path(tempfile.mkdtemp(prefix="qv kit changes."))
+        self.addCleanup(shutil.rmtree, root, True)
+        for part in ["include/qvcore", "tools/package/installer_script.py", "scripts/package.sh",
+                     "src/hook/state_blob.cpp", "src/hook/state_blob.h"]:
+            source, target = kit_manifest.ROOT / part, root / part
+            target.parent.mkdir(parents=True, exist_ok=True)
+            (shutil.copytree if source.is_dir() else shutil.copyfile)(source, target)
+        manifest = root / "release_manifest.txt"
+        manifest.write_text("\n".join("%s %s" % item for item in kit_manifest.fingerprints(root, PROGRAMS).items()))
+        return root, manifest
+
+    def test_a_change_without_an_entry_fails_naming_it_and_passes_with_one(self):
+        root, manifest = self.kit_copy()
+        changelog = root / "CHANGELOG.md"
+        changelog.write_text(RELEASED_CHANGELOG)
+        self.assertEqual(kit_manifest.problems(root, PROGRAMS, manifest, changelog), [])
+
+        header = root / "include/qvcore/process_records.h"
+        header.write_text(header.read_text().replace("kMaxProcessBuses = 16", "kMaxProcessBuses = 32"))
+        script = root / "tools/package/installer_script.py"
+        script.write_text(script.read_text().replace('"Installed"', '"Installed Files"'))
+        state = root / "src/hook/state_blob.cpp"
+        state.write_text(state.read_text() + "\n// a field more\n")
+        (root / "include/qvcore/new_records.h").write_text("#pragma once\n")
+        found = kit_manifest.problems(root, PROGRAMS, manifest, changelog)
+        self.assertEqual([line.split(" since ")[0] for line in found],
+                         ["header qvcore/new_records.h added", "header qvcore/process_records.h changed",
+                          "installer records changed", "state format changed"])
+
+        # An entry elsewhere than under Unreleased does not count.
+        changelog.write_text(RELEASED_CHANGELOG + "- process_records.h, installer records, state format\n")
+        self.assertEqual(len(kit_manifest.problems(root, PROGRAMS, manifest, changelog)), 4)
+        changelog.write_text("# Changelog\n\n## Unreleased\n\n- `process_records.h`: 32 buses. `new_records.h`.\n"
+                             "- The installer records its files under another key (installer records).\n"
+                             "- The state format has a field more.\n\n" + RELEASED_CHANGELOG.split("\n\n", 1)[1])
+        self.assertEqual(kit_manifest.problems(root, PROGRAMS, manifest, changelog), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
