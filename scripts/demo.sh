@@ -256,6 +256,24 @@ cat "$vendor/own.txt" >>"$log"
 check "own identifiers: checked, primed, packaged, no warning" $ok
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
 check "made again over the bundle of the first run" $ok
+# The states of the first build stay beside the product; a build that saves its fields in another
+# order under the same layout version would restore a musician's songs wrongly: the make stops.
+[ -f "$vendor/my-tremolo/states/layout-4D795472-v1/every-parameter-moved.state" ] && ok=ok || ok=no
+check "the first build's states kept beside the product" $ok
+tremolo_source="$vendor/my-tremolo/src/tremolo.cpp"
+cp "$tremolo_source" "$vendor/tremolo.cpp.kept"
+sed -i -e 's/        values\[index\] = values_\[index\];/        values[index] = values_[kParameterCount - 1 - index];/' \
+  -e 's/        setParameterValue(index, values\[index\]);/        setParameterValue(index, values[kParameterCount - 1 - index]);/' "$tremolo_source"
+cmake --build "$vendor/my-tremolo/build" >>"$log" 2>&1 && ok=ok || ok=no
+[ "$(grep -c 'kParameterCount - 1 - index' "$tremolo_source")" -eq 2 ] || ok=no
+bash "$vendor/my-tremolo/make-product.sh" >"$vendor/reordered.txt" 2>&1 && ok=no
+grep -qF 'FAIL state layout-4D795472-v1/every-parameter-moved: "Depth" restores' "$vendor/reordered.txt" &&
+  grep -qF 'raise StateLayoutVersion in src/description.h' "$vendor/reordered.txt" &&
+  ! grep -q '^== qvprime' "$vendor/reordered.txt" || ok=no
+cat "$vendor/reordered.txt" >>"$log"
+cp "$vendor/tremolo.cpp.kept" "$tremolo_source"
+cmake --build "$vendor/my-tremolo/build" >>"$log" 2>&1 || ok=no
+check "a build restoring the kept states otherwise stops before priming" $ok
 foreign="$vendor/my-tremolo/build/My Tremolo.vst3/Contents/notes.txt"
 echo "a file of the vendor's" >"$foreign"
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=no || ok=ok

@@ -52,9 +52,22 @@ take_away_what_was_made() {  # folder, record of what the last run made there
   fi
 }
 
-step "check-core: $build/check-core.txt"
-"$QV_WINE" "$qvhost" check-core "$(windows_path "$build/$core_dll")" --short-name "$short_name" </dev/null \
-  | tee "$build/check-core.txt"
+# The states of every build made so far stay beside the product: each make restores them into this
+# build and stops before priming when one comes back to other values; this build's layout adds its
+# own the first time.
+states="$here/states"
+step "check-core: $build/check-core.txt (states kept in $states)"
+check_status=0
+"$QV_WINE" "$qvhost" check-core "$(windows_path "$build/$core_dll")" --short-name "$short_name" \
+  --compare-states "$(windows_path "$states")" --save-states "$(windows_path "$states")" </dev/null \
+  | tee "$build/check-core.txt" || check_status=$?
+if [ "$check_status" -ne 0 ]; then
+  if grep -q '^FAIL state layout-' "$build/check-core.txt"; then
+    echo "error: this build restores a state kept in $states to other values, or refuses it (the FAIL state lines above): a host would restore a musician's saved song so; raise StateLayoutVersion in src/description.h and convert the older layout in loadRawState, or keep the layout as it was" >&2
+  fi
+  echo "make-product.sh stopped at \"check-core\": a check failed (see $build/check-core.txt)" >&2
+  exit 1
+fi
 
 # The template's own identity. The class identifiers come from the class code and the first 9
 # bytes of the identifier name: a product that keeps both is, to a host, the same plug-in as every

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "broken_core_faults.h"
 #include "qvcore/channel_count.h"
 #include "qvcore/kit/core_dispatch.h"
 #include "qvcore/kit/parameter_definition.h"
+#include "qvcore/kit/state_blob_header.h"
 
 using namespace qvcore;
 
@@ -40,7 +42,6 @@ public:
     }
 
     Fault fault() const { return fault_; }
-    size_t stateSize() const { return values_.size() * sizeof(float); }
 
 private:
     int32_t parameterCount() const override { return static_cast<int32_t>(parameters_.size()); }
@@ -95,19 +96,53 @@ private:
                 fill(channel);
     }
 
+    // The fields as this build saves them: the values in order (reversed, or with a field more,
+    // for the faults of a later build).
+    std::vector<float> stateFields() const
+    {
+        std::vector<float> fields = values_;
+        if (fault_ == Fault::StateFieldsReordered)
+            std::reverse(fields.begin(), fields.end());
+        if (fault_ == Fault::StateGrown)
+            fields.push_back(0.5f);
+        return fields;
+    }
+    void takeStateFields(std::vector<float> fields)
+    {
+        if (fault_ == Fault::StateFieldsReordered)
+            std::reverse(fields.begin(), fields.end());
+        fields.resize(values_.size());
+        values_ = fields;
+    }
     bool saveState(std::vector<uint8_t>& payload) const override
     {
-        payload.resize(stateSize());
-        std::memcpy(payload.data(), values_.data(), payload.size());
+        const std::vector<float> fields = stateFields();
+        payload.resize(fields.size() * sizeof(float));
+        std::memcpy(payload.data(), fields.data(), payload.size());
         return true;
     }
-    bool loadRawState(const uint8_t*, size_t) override { return fault_ == Fault::TakesNewerState; }
+    // Version 1 converts the states of version 0: the same two values.
+    bool loadRawState(const uint8_t* bytes, size_t size) override
+    {
+        if (fault_ == Fault::StateVersion1) {
+            const std::optional<StateBlobHeader> header = StateBlobHeaderOf(bytes, size);
+            if (!header || header->layoutVersion != 0 || header->payloadSize != values_.size() * sizeof(float))
+                return false;
+            std::vector<float> fields(values_.size());
+            std::memcpy(fields.data(), bytes + kStateBlobHeaderSize, header->payloadSize);
+            values_ = fields;
+            return true;
+        }
+        return fault_ == Fault::TakesNewerState;
+    }
     bool loadState(const uint8_t* payload, size_t size, int32_t) override
     {
-        if (size != stateSize())
+        if (size != stateFields().size() * sizeof(float))
             return false;
+        std::vector<float> fields(size / sizeof(float));
+        std::memcpy(fields.data(), payload, size);
         if (fault_ != Fault::StateNotRestored)
-            std::memcpy(values_.data(), payload, size);
+            takeStateFields(fields);
         if (fault_ == Fault::DefaultClampedOnLoad)
             for (size_t index = 0; index < values_.size(); ++index)
                 values_[index] = std::clamp(values_[index], parameters_[index].minimum, parameters_[index].maximum);
@@ -174,6 +209,9 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
         break;
     case Fault::Latin1Name:
         description.setText(DescriptionField::PluginName, "Broken G\xE4in");
+        break;
+    case Fault::StateVersion1:
+        description.setUint32(DescriptionField::StateLayoutVersion, 1);
         break;
     case Fault::SilentAuxOutput:
     case Fault::WritesAbsentAuxOutput:

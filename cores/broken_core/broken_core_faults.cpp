@@ -38,6 +38,9 @@ constexpr NamedFault kFaults[] = {
     {"latin1-name", Fault::Latin1Name},
     {"silent-aux-output", Fault::SilentAuxOutput},
     {"writes-absent-aux-output", Fault::WritesAbsentAuxOutput},
+    {"state-fields-reordered", Fault::StateFieldsReordered},
+    {"state-grown", Fault::StateGrown},
+    {"state-version-1", Fault::StateVersion1},
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ enum class Fault {
     Latin1Name,               // a plug-in name in Latin-1, not UTF-8
     SilentAuxOutput,          // an instrument whose auxiliary output is declared and never written
     WritesAbsentAuxOutput,    // an instrument that writes its auxiliary output without looking for it
+    StateFieldsReordered,     // a later build: its state's fields in another order, the layout version kept
+    StateGrown,               // a later build: a field more in its state, the layout version kept
+    StateVersion1,            // a later build: layout version 1, converting the states of version 0
 };
 
 // The faults that make the core an instrument with one auxiliary stereo output.

@@ -11,6 +11,7 @@
 #include "description_summary.h"
 #include "check_report.h"
 #include "output_checks.h"
+#include "state_transfer.h"
 #include "guarded_channels.h"
 #include "hook/process_record_builder.h"
 #include "parameter_check.h"
@@ -28,25 +29,9 @@ namespace {
 constexpr float kOpeningRate = 44100.0f;
 constexpr float kCheckRate = 48000.0f;
 constexpr int32_t kMostParameters = 100000;
-constexpr int32_t kLargestState = 64 * 1024 * 1024;
 constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 512, 256};
-constexpr size_t kStateGuardBytes = 64;
-constexpr uint8_t kGuardByte = 0xA5;
 constexpr uint8_t kFirstSavePrefill = 0x3C;
 constexpr uint8_t kSecondSavePrefill = 0xC3;
-
-// A plain value a share of the way up a parameter's range, on a whole step where it has steps.
-float ValueAt(const ParameterDescription& parameter, float share)
-{
-    const float plain = parameter.minimum + share * (parameter.maximum - parameter.minimum);
-    return parameter.valueKind == static_cast<int32_t>(ParameterKind::Continuous) ? plain : std::round(plain);
-}
-
-void SetParameter(const CoreInstanceSession& instance, int32_t index, float plain, uint32_t uiThread)
-{
-    ParameterValueRecord record{index, plain};
-    instance.call(CoreOpcode::SetParameterValue, uiThread, &record);
-}
 
 std::string FormatName(PluginFormat format)
 {
@@ -260,44 +245,6 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
         ReportUnwrittenOutputs(written, ChannelCount(layout.channelFormat), mainSlots, "outputs " + name, report);
 }
 
-struct SavedState {
-    std::vector<uint8_t> payload;
-    std::string problem;
-};
-
-// The payload area starts filled with prefill: a core that writes fewer bytes than it reported
-// leaves some of it, which a second save with another prefill tells apart.
-SavedState SaveState(const CoreInstanceSession& instance, uint8_t prefill)
-{
-    StateTransferRecord size{};
-    size.request = static_cast<int32_t>(StateTransferRequest::ReportSize);
-    instance.call(CoreOpcode::StateTransfer, 1, &size);
-    if (size.failed)
-        return {{}, "refused to report its state size"};
-    if (size.payloadSize < 0 || size.payloadSize > kLargestState)
-        return {{}, "state size " + std::to_string(size.payloadSize) + " is outside 0 .. " + std::to_string(kLargestState)};
-    const auto payloadSize = static_cast<size_t>(size.payloadSize);
-    std::vector<uint8_t> buffer(payloadSize + kStateGuardBytes, kGuardByte);
-    std::fill_n(buffer.begin(), payloadSize, prefill);
-    if (payloadSize == 0)
-        return {{}, ""};  // the module asks for no payload then
-    StateTransferRecord write{};
-    write.request = static_cast<int32_t>(StateTransferRequest::WritePayload);
-    write.payloadSize = size.payloadSize;
-    write.payload = buffer.data();
-    instance.call(CoreOpcode::StateTransfer, 1, &write);
-    if (write.failed)
-        return {{}, "refused to write its state"};
-    if (write.payloadSize != size.payloadSize)
-        return {{}, "wrote " + std::to_string(write.payloadSize) + " state bytes after reporting " +
-                        std::to_string(size.payloadSize)};
-    if (std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(payloadSize), buffer.end(),
-                    [](uint8_t byte) { return byte != kGuardByte; }))
-        return {{}, "wrote past the " + std::to_string(payloadSize) + " state bytes it reported"};
-    buffer.resize(payloadSize);
-    return {buffer, ""};
-}
-
 std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     if (a.size() != b.size())
@@ -428,7 +375,7 @@ void PrintSummary(const CoreConnection& core, std::ostream& out)
 }  // namespace
 
 int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
-              std::ostream& out)
+              std::ostream& out, const StateFolders& states)
 {
     const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(corePath);
     Report report(out);
@@ -453,6 +400,10 @@ int CheckCore(const std::string& corePath, const std::string& coreConfig, const 
             CheckProcessing(core, product, parameters.sound, layout, report);
         CheckAbsentBuses(core, product, report);
         CheckState(core, product, parameters, report);
+        if (!states.compareWith.empty())
+            CompareStates(core, product, parameters.sound, states.compareWith, report);
+        if (!states.saveTo.empty())
+            SaveStates(core, product, parameters.sound, states.saveTo, report);
     }
     if (report.failures() == 0)
         out << "all checks passed";

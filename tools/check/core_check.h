@@ -4,12 +4,15 @@
 #include <ostream>
 #include <string>
 
+#include "state_archive.h"
+
 namespace HostTool {
 
 // Loads the core from corePath and hands its instances coreConfig and shortName as the module
 // would. Writes a summary of its description, one line per check and a last line counting the
-// failures; returns 0 when no check failed, else 1.
+// failures; returns 0 when no check failed, else 1. With state folders, it compares the states
+// kept there with this build, then saves this build's (state_archive.h).
 int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
-              std::ostream& out);
+              std::ostream& out, const StateFolders& states = {});
 
 }  // namespace HostTool

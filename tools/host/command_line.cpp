@@ -16,7 +16,10 @@ const char kUsage[] =
     "  qvhost state dump <module> <file>   the file's state header, and the values it restores\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
-    "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME]\n"
+    "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME] [--compare-states DIR] [--save-states DIR]\n"
+    "                         DIR keeps states of each build: --compare-states restores them into this one and\n"
+    "                         fails naming each value that comes back otherwise; --save-states adds this build's\n"
+    "                         (a layout's kept states are never replaced)\n"
     "<module> is a module file or the bundle folder holding it (Name.vst3/Contents/x86_64-win/Name.vst3)\n"
     "render options:\n"
     "  --in in.wav            input (PCM 16/24/32 or float32, 1 to 24 channels)\n"
@@ -205,13 +208,19 @@ Result ParseCheckCoreCommand(CommandLine command, const std::vector<std::string>
     OptionReader reader(args, first);
     while (!reader.done()) {
         const std::string& option = reader.next();
-        if (option != "--config" && option != "--short-name")
+        std::string* value = option == "--config"           ? &command.coreConfig
+                             : option == "--short-name"     ? &command.shortName
+                             : option == "--save-states"    ? &command.saveStates
+                             : option == "--compare-states" ? &command.compareStates
+                                                            : nullptr;
+        if (!value)
             return Result::Failure("unknown option " + option);
-        std::string& value = option == "--config" ? command.coreConfig : command.shortName;
-        if (!reader.value(value))
+        if (!reader.value(*value))
             return Result::Failure("the option " + option + " needs a value");
+        if (option == "--save-states" || option == "--compare-states")
+            continue;
         // The core receives both in 1024-byte fields, terminator included.
-        if (value.size() >= 1024)
+        if (value->size() >= 1024)
             return Result::Failure("the value of " + option + " must be shorter than 1024 bytes");
     }
     return Result::Success(std::move(command));

@@ -60,6 +60,8 @@ struct CommandLine {
     std::optional<double> editorSeconds;  // none: until the window is closed
     std::string coreConfig;  // check-core: the CoreConfig text the core is given
     std::string shortName;   // check-core: the short name the core is given
+    std::string saveStates;     // check-core: the folder this build's states are kept in
+    std::string compareStates;  // check-core: the folder of kept states to compare this build with
 };
 
 // args: the arguments after the program name, UTF-8.

@@ -33,7 +33,8 @@ int RunHost(const std::vector<std::string>& args, Console console)
     case CommandKind::Editor:
         return RunEditor(*command.value, console);
     case CommandKind::CheckCore:
-        return CheckCore(command.value->modulePath, command.value->coreConfig, command.value->shortName, console.out);
+        return CheckCore(command.value->modulePath, command.value->coreConfig, command.value->shortName, console.out,
+                         {command.value->saveStates, command.value->compareStates});
     }
     return 2;
 }
