@@ -335,6 +335,87 @@ class UpgradeTest(InstallerCase):
         self.assertEqual(self.snapshot(entries, short_names), before)
 
 
+# Installers of earlier releases, made by the package.sh of the project's own history: before the
+# file counts (folders counted under the uninstall entry "Quorvel <Name>", no file), and the first
+# file counts (folder marks holding the depth of their text).
+EARLIER_KITS = {"498d76e": "folders counted only", "80e5fec": "the first file counts"}
+
+
+class EarlierReleaseUpgradeTest(InstallerCase):
+    """This release's installer installs over a product an earlier release's installer put here:
+    the musician never uninstalls first, and the upgrade's uninstaller leaves nothing behind."""
+
+    def earlier_package(self, commit):
+        """That commit's package.sh and the scripts it runs, taken from the repository's history."""
+        kit = self.folder / ("kit " + commit)
+        kit.mkdir()
+        archive = subprocess.run(["git", "-C", str(ROOT), "archive", commit, "scripts/package.sh",
+                                  "scripts/install-deps.sh", "tools/package"], capture_output=True, check=True)
+        subprocess.run(["tar", "-x", "-C", str(kit)], input=archive.stdout, check=True)
+        return kit / "scripts" / "package.sh"
+
+    def earlier_installer(self, commit, bundle, core, *options):
+        out = self.folder / ("earlier " + commit)
+        result = subprocess.run(["bash", str(self.earlier_package(commit)), "--bundle", str(bundle), "--core", str(core),
+                                 *map(str, options), "--out", str(out)], stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, errors="replace")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        return pathlib.Path(result.stdout.strip().splitlines()[-1])
+
+    def upgrade(self, commit, name, core, entries, short_name, *options, force=False):
+        """Installs the earlier release's installer, then this one's over it; returns the snapshot
+        before either, to compare with what the upgrade's uninstaller leaves."""
+        bundle = self.prime(name, core, force=force)
+        before = self.snapshot(entries, [short_name])
+        self.install(self.earlier_installer(commit, bundle, BIN / core, *options))
+        self.install(self.make_installer(bundle, BIN / core, *options))
+        module = "C:\\Program Files\\Common Files\\VST3\\%s.vst3\\Contents\\x86_64-win\\%s.vst3" % (name, name)
+        self.assertEqual(drive_c(module).read_bytes(),
+                         (bundle / "Contents" / "x86_64-win" / (name + ".vst3")).read_bytes())
+        return before
+
+    def test_a_product_of_the_same_vendor_upgrades_in_place_and_uninstalls_clean(self):
+        for commit, what in EARLIER_KITS.items():
+            with self.subTest(what):
+                name, short_name = f"Qv Inst{RUN} Was {commit}", f"QvInst{RUN}Was{commit}"
+                entry = "Quorvel " + name  # the demo synth's vendor is the earlier kit's own
+                before = self.upgrade(commit, name, "demo_synth.dll", [entry], short_name)
+                core = f"C:\\Program Files\\Quorvel\\{name}\\demo_synth.dll"
+                self.assertInstalled(core)
+                self.assertEqual(self.wine.value(f"HKLM\\SOFTWARE\\Quorvel\\{short_name}", "CorePath"), core)
+                self.uninstall(entry)
+                self.assertEqual(self.snapshot([entry], [short_name]), before)
+
+    def test_a_product_whose_vendor_names_its_folder_now_moves_there_and_leaves_no_earlier_entry(self):
+        # The bench core's vendor is "Quorvel Bench": the earlier kit put it under "Quorvel".
+        name, short_name = f"Qv Inst{RUN} Moved", f"QvInst{RUN}Moved"
+        earlier_entry, entry = "Quorvel " + name, "Quorvel Bench " + name
+        before = self.upgrade("498d76e", name, "bench_core.dll", [earlier_entry, entry], short_name, force=True)
+        self.assertInstalled(f"C:\\Program Files\\Quorvel Bench\\{name}\\bench_core.dll")
+        self.assertFalse(drive_c(f"C:\\Program Files\\Quorvel\\{name}\\bench_core.dll").exists())
+        self.assertFalse(drive_c(f"C:\\Program Files\\Quorvel\\{name}\\Uninstall {name}.exe").exists())
+        self.assertIsNone(self.wine.registry(UNINSTALL + earlier_entry))
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([earlier_entry, entry], [short_name]), before)
+
+    def test_a_core_shared_with_a_product_of_this_release_keeps_its_count(self):
+        shared = f"$PROGRAMFILES64\\Qv Inst{RUN} Shared Core"
+        names = [f"Qv Inst{RUN} Today", f"Qv Inst{RUN} Earlier"]
+        entries = ["Quorvel " + n for n in names]
+        short_names = [n.replace(" ", "") for n in names]
+        bundles = [self.prime(n, "demo_synth.dll") for n in names]
+        before = self.snapshot(entries, short_names)
+        self.install(self.make_installer(bundles[0], BIN / "demo_synth.dll", "--core-dir", shared))
+        self.install(self.earlier_installer("498d76e", bundles[1], BIN / "demo_synth.dll", "--core-dir", shared))
+        self.install(self.make_installer(bundles[1], BIN / "demo_synth.dll", "--core-dir", shared))
+        core = f"C:\\Program Files\\Qv Inst{RUN} Shared Core\\demo_synth.dll"
+        self.uninstall(entries[1])
+        self.assertInstalled(core)  # the first product still uses it
+        self.uninstall(entries[0])
+        self.assertFalse(drive_c(core).exists())
+        self.assertEqual(self.snapshot(entries, short_names), before)
+
+
 class InstallRefusalTest(InstallerCase):
     """What the installers refuse, or the tool refuses for a bundle made as a vendor makes it."""
 

@@ -66,10 +66,16 @@ def refuse_foreign(index, path):
 
 def count_folder(index, folder, marks):
     """Install: one more product uses the folder, if the folder was made by one of them (it is
-    absent now, or already counted) and this product did not count it already."""
+    absent now, or already counted) and this product did not count it already. A mark an earlier
+    release wrote may hold the depth of the folder's text: it is written again as the machine's."""
     return ['  ClearErrors',
             '  ReadRegDWORD $0 HKLM "%s" "%s"' % (marks, folder),
-            '  IfErrors 0 folder_counted_%d' % index,
+            '  IfErrors folder_unmarked_%d' % index,
+            '  StrCpy $R0 "%s"' % folder,
+            '  Call FolderDepth',
+            '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
+            '  Goto folder_counted_%d' % index,
+            'folder_unmarked_%d:' % index,
             '  ClearErrors',
             '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FOLDERS_KEY, folder),
             '  IfErrors 0 folder_count_%d' % index,
@@ -82,6 +88,82 @@ def count_folder(index, folder, marks):
             '  Call FolderDepth',
             '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
             'folder_counted_%d:' % index]
+
+
+# The uninstall entry of a product that the installers before the file counts put here: they
+# counted only the folders they made ("CountedFolder<i>" in this entry, i in the order below) and no
+# file, under the vendor's name "Quorvel".
+EARLIER_VENDOR = "Quorvel"
+
+
+def earlier_layout(name, core_path, core_dir, core_folder, core_name, installed_bundle, targets):
+    """What an installer before the file counts put on the machine for this product: its
+    uninstall entry, its uninstaller, its core, the folders it counted (by their index) and the
+    bundle's folders it made without counting them."""
+    product_folder = "$PROGRAMFILES64\\" + EARLIER_VENDOR + "\\" + literal(name)
+    # The PATH resource and a vendor's --core-dir name the same folder for both; without either,
+    # the default folder was the kit's own.
+    old_core_folder = core_folder if core_path is not None or core_dir else product_folder
+    uninstaller_folder = product_folder if old_core_folder.startswith(installed_bundle) else old_core_folder
+    counted = []
+    for folder in ancestors(old_core_folder) + ancestors(uninstaller_folder) + ancestors(VST3_FOLDER):
+        if folder not in counted and not folder.startswith(installed_bundle):
+            counted.append(folder)
+    bundle_folders = []
+    for folder, _, _ in targets:
+        for above in reversed(ancestors(folder)):
+            if above.startswith(installed_bundle) and above not in bundle_folders:
+                bundle_folders.append(above)
+    return {"entry": UNINSTALL_KEY + EARLIER_VENDOR + " " + literal(name),
+            "marks": INSTALLED_KEY + "\\" + EARLIER_VENDOR + " " + literal(name),
+            "uninstaller": uninstaller_folder + "\\Uninstall " + literal(name) + ".exe",
+            "core": old_core_folder + "\\" + core_name,
+            "counted_folders": counted,
+            "bundle_folders": bundle_folders}
+
+
+def adopt_earlier(earlier, installed_paths, uninstaller, uninstall_key, marks):
+    """Install over a product an earlier installer put here: the files it installed where this
+    one installs become this product's in the counts (they are replaced then), its core and
+    uninstaller elsewhere go, the folders it counted and the bundle's folders it made are marked
+    as this product's, and its uninstall entry makes way for this one's. Nothing happens without
+    that entry, or when the entry is the file counts' own (it has marks)."""
+    lines = ['  ClearErrors',
+             '  ReadRegStr $0 HKLM "%s" "UninstallString"' % earlier["entry"],
+             '  IfErrors earlier_done',
+             '  EnumRegValue $0 HKLM "%s" 0' % earlier["marks"],
+             '  StrCmp $0 "" 0 earlier_done']
+    for index, path in enumerate(installed_paths):
+        lines += ['  IfFileExists "%s" 0 earlier_file_%d' % (path, index),
+                  '  ClearErrors',
+                  '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FILES_KEY, path),
+                  '  IfErrors 0 earlier_file_%d' % index,
+                  '  WriteRegDWORD HKLM "%s" "%s" 1' % (SHARED_FILES_KEY, path),
+                  '  WriteRegDWORD HKLM "%s" "%s" 0' % (marks, path),
+                  'earlier_file_%d:' % index]
+    for path in (earlier["core"], earlier["uninstaller"]):
+        if path not in installed_paths and path != uninstaller:
+            lines += ['  Delete "%s"' % path]
+    for index, folder in enumerate(earlier["counted_folders"]):
+        lines += ['  ReadRegDWORD $0 HKLM "%s" "CountedFolder%d"' % (earlier["entry"], index),
+                  '  StrCmp $0 1 0 earlier_folder_%d' % index,
+                  '  StrCpy $R0 "%s"' % folder,
+                  '  Call FolderDepth',
+                  '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
+                  'earlier_folder_%d:' % index]
+    for index, folder in enumerate(earlier["bundle_folders"]):
+        lines += ['  IfFileExists "%s\\*.*" 0 earlier_bundle_folder_%d' % (folder, index),
+                  '  ClearErrors',
+                  '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FOLDERS_KEY, folder),
+                  '  IfErrors 0 earlier_bundle_folder_%d' % index,
+                  '  WriteRegDWORD HKLM "%s" "%s" 1' % (SHARED_FOLDERS_KEY, folder),
+                  '  StrCpy $R0 "%s"' % folder,
+                  '  Call FolderDepth',
+                  '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
+                  'earlier_bundle_folder_%d:' % index]
+    if earlier["entry"] != uninstall_key:
+        lines += ['  DeleteRegKey HKLM "%s"' % earlier["entry"]]
+    return lines + ['earlier_done:']
 
 
 # The depth of the folder in $R0 as the machine names it, in $R1: the uninstaller removes deeper
@@ -323,6 +405,8 @@ def build(args, staging):
     s.add("")
     s.add('Section "Install"', "  SetRegView 64")
     installed_paths = [folder + "\\" + file_name for folder, file_name, _ in targets] + [uninstaller]
+    earlier = earlier_layout(name, core_path, core_dir, core_folder, core_name, installed_bundle, targets)
+    s.add(*adopt_earlier(earlier, installed_paths, uninstaller, uninstall_key, marks))
     for index, path in enumerate(installed_paths):
         s.add(*refuse_foreign(index, path))
     for index, folder in enumerate(made_folders):
