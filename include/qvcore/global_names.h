@@ -29,8 +29,8 @@
 #include "qvcore/text_field.h"
 
 #define QVCORE_GLOBAL_NAME \
-    [[deprecated("the kit's names live in namespace qvcore since kit 1.1: ask find_package(qvcore 1.2) and add " \
-                 "`using namespace qvcore;` after the includes (or write qvcore::); these names go with kit 2.0")]]
+    [[deprecated("the kit's names live in namespace qvcore since kit 1.1: add `using namespace qvcore;` after the " \
+                 "includes (or write qvcore::), then ask find_package(qvcore 1.2); these names go with kit 2.0")]]
 
 // Types and records.
 using OfferedLayout QVCORE_GLOBAL_NAME = qvcore::OfferedLayout;
@@ -89,41 +89,41 @@ using HookLink QVCORE_GLOBAL_NAME = qvcore::HookLink;
 using ParameterKind QVCORE_GLOBAL_NAME = qvcore::ParameterKind;
 using ParameterDefinition QVCORE_GLOBAL_NAME = qvcore::ParameterDefinition;
 
-// Constants.
-QVCORE_GLOBAL_NAME inline constexpr const auto& kHookMagic = qvcore::kHookMagic;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCoreDescriptionSize = qvcore::kCoreDescriptionSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kAraFactoryDescriptionSize = qvcore::kAraFactoryDescriptionSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kOfferedLayouts = qvcore::kOfferedLayouts;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kChannelCounts = qvcore::kChannelCounts;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kHighestHookOpcode = qvcore::kHighestHookOpcode;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyDown = qvcore::kKeyDown;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyUp = qvcore::kKeyUp;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyModifierControl = qvcore::kKeyModifierControl;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyModifierShift = qvcore::kKeyModifierShift;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyModifierCommand = qvcore::kKeyModifierCommand;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kKeyModifierAlternate = qvcore::kKeyModifierAlternate;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kWheelEventMarker = qvcore::kWheelEventMarker;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kWheelEventCount = qvcore::kWheelEventCount;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCoreChangedLatency = qvcore::kCoreChangedLatency;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kIndexedTextSize = qvcore::kIndexedTextSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kParameterNameSize = qvcore::kParameterNameSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kParameterUnitSize = qvcore::kParameterUnitSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kParameterValueListSize = qvcore::kParameterValueListSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kParameterValueKindList = qvcore::kParameterValueKindList;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kTransportStopped = qvcore::kTransportStopped;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kTransportPlaying = qvcore::kTransportPlaying;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kMaxProcessBuses = qvcore::kMaxProcessBuses;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kLargestRecordSize = qvcore::kLargestRecordSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kStateBlobHeaderSize = qvcore::kStateBlobHeaderSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kSubcategoryNames = qvcore::kSubcategoryNames;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCurveBypass = qvcore::kCurveBypass;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCurveLinear = qvcore::kCurveLinear;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCurveLogarithmic = qvcore::kCurveLogarithmic;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCoreConfigFieldSize = qvcore::kCoreConfigFieldSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kShortNameFieldSize = qvcore::kShortNameFieldSize;
-QVCORE_GLOBAL_NAME inline constexpr const auto& kCorePathFieldSize = qvcore::kCorePathFieldSize;
-template <typename Record>
-QVCORE_GLOBAL_NAME inline constexpr bool kIsPlainRecord = qvcore::kIsPlainRecord<Record>;
+// Constants: the kit's own, so that `using namespace qvcore;` beside them is no ambiguity (a
+// core that names them names a deprecated type or function too).
+using qvcore::kHookMagic;
+using qvcore::kCoreDescriptionSize;
+using qvcore::kAraFactoryDescriptionSize;
+using qvcore::kOfferedLayouts;
+using qvcore::kChannelCounts;
+using qvcore::kHighestHookOpcode;
+using qvcore::kKeyDown;
+using qvcore::kKeyUp;
+using qvcore::kKeyModifierControl;
+using qvcore::kKeyModifierShift;
+using qvcore::kKeyModifierCommand;
+using qvcore::kKeyModifierAlternate;
+using qvcore::kWheelEventMarker;
+using qvcore::kWheelEventCount;
+using qvcore::kCoreChangedLatency;
+using qvcore::kIndexedTextSize;
+using qvcore::kParameterNameSize;
+using qvcore::kParameterUnitSize;
+using qvcore::kParameterValueListSize;
+using qvcore::kParameterValueKindList;
+using qvcore::kTransportStopped;
+using qvcore::kTransportPlaying;
+using qvcore::kMaxProcessBuses;
+using qvcore::kLargestRecordSize;
+using qvcore::kStateBlobHeaderSize;
+using qvcore::kSubcategoryNames;
+using qvcore::kCurveBypass;
+using qvcore::kCurveLinear;
+using qvcore::kCurveLogarithmic;
+using qvcore::kCoreConfigFieldSize;
+using qvcore::kShortNameFieldSize;
+using qvcore::kCorePathFieldSize;
+using qvcore::kIsPlainRecord;
 
 // Functions, forwarded.
 template <typename... Arguments>

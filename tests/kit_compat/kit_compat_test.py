@@ -18,7 +18,7 @@ ROOT = HERE.parents[1]
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else ROOT / "build")
 VERSION = dict(re.findall(r"#define QVCORE_VERSION_(\w+) (\d+)", (ROOT / "include/qvcore/version.h").read_text()))
 INSTALLED_VERSION = "%s.%s.%s" % (VERSION["MAJOR"], VERSION["MINOR"], VERSION["PATCH"])
-MIGRATION = "ask find_package(qvcore 1.2) and add `using namespace qvcore;` after the includes"
+MIGRATION = "add `using namespace qvcore;` after the includes (or write qvcore::), then ask find_package(qvcore 1.2)"
 
 
 def run(*command, cwd=None):
@@ -72,6 +72,19 @@ class KitCompatibility(unittest.TestCase):
         warnings = built.stdout + built.stderr
         self.assertIn("is deprecated: the kit's names live in namespace qvcore since kit 1.1: " + MIGRATION, warnings)
         self.assertNotIn("error", warnings.lower())
+
+    def test_the_one_line_migration_builds_before_the_version_is_asked_for(self):
+        # `using namespace qvcore;` after the includes of each source, find_package still unversioned.
+        source = self.scratch / "kit 1.0 core migrated"
+        shutil.copytree(HERE / "kit_1_0_core", source)
+        for path in (source / "src").glob("*.cpp"):
+            lines = path.read_text().splitlines(keepends=True)
+            last_include = max(i for i, line in enumerate(lines) if line.startswith("#include"))
+            lines.insert(last_include + 1, "using namespace qvcore;\n")
+            path.write_text("".join(lines))
+        configured, built = self.build(source, "kit 1.0 core migrated build")
+        self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
 
     def test_a_project_asking_for_kit_1_2_keeps_its_own_global_names(self):
         folder = self.project("own names", "1.2", (
