@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "check_core_run.h"
 #include "commands.h"
 #include "qvcore/process_records.h"
 #include "test_core_client.h"
@@ -18,22 +19,9 @@ using namespace qvcore;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-};
-
 std::string Built(const std::string& fileName) { return Util::ToUtf8(TestProgramDirectory().c_str()) + fileName; }
 
-ToolRun CheckCore(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> args{"check-core"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunHost(args, {out, err});
-    return {exitCode, out.str() + err.str()};
-}
+ToolRun CheckCore(const std::vector<std::string>& extra) { return RunCheckCore(extra); }
 
 std::vector<std::string> FailLines(const std::string& out)
 {

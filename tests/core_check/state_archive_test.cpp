@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "commands.h"
+#include "check_core_run.h"
 #include "support/module_primer.h"
 #include "support/scratch_folder.h"
 #include "util/utf.h"
@@ -16,19 +16,11 @@ using namespace HostTool;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-};
-
 ToolRun CheckCore(const std::vector<std::string>& extra)
 {
-    std::vector<std::string> args{"check-core", Util::ToUtf8(TestProgramDirectory().c_str()) + "broken_core.dll"};
+    std::vector<std::string> args{Util::ToUtf8(TestProgramDirectory().c_str()) + "broken_core.dll"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunHost(args, {out, err});
-    return {exitCode, out.str() + err.str()};
+    return RunCheckCore(args);
 }
 
 std::vector<std::string> StateLines(const std::string& out)
