@@ -1,5 +1,6 @@
 #include "sdk/vst/plain_message.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Steinberg {
