@@ -4,6 +4,7 @@
 // converts the old one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -93,6 +94,20 @@ TEST_F(StateArchive, KeptStatesOfALayoutAreNeverReplacedAndANewLayoutAddsItsOwn)
     const ToolRun newer = CheckCore({"--config", "fault=state-version-1", "--compare-states", states(), "--save-states", states()});
     EXPECT_EQ(newer.exitCode, 0) << newer.out;
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(Util::ToUtf16(states())) / "layout-00000000-v1"));
+    // A kept file the vendor damaged is named, and the other states are still compared.
+    const std::filesystem::path damaged = std::filesystem::path(Util::ToUtf16(states())) / "layout-00000000-v0" / "defaults.json";
+    for (const char* text : {"{\"values\": [{\"name\": \"Gain\", \"value\": \"loud\"}]}", "[1, 2]", "{\"values\": 7}", "{"}) {
+        SCOPED_TRACE(text);
+        std::FILE* file = _wfopen(damaged.c_str(), L"wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text, file);
+        std::fclose(file);
+        const ToolRun compared = CheckCore({"--config", "fault=none", "--compare-states", states()});
+        EXPECT_EQ(compared.exitCode, 1) << compared.out;
+        EXPECT_NE(compared.out.find("FAIL state layout-00000000-v0/defaults: not a state check-core kept"), std::string::npos)
+            << compared.out;
+        EXPECT_NE(compared.out.find("PASS state layout-00000000-v0/every-parameter-moved"), std::string::npos) << compared.out;
+    }
     const ToolRun none = CheckCore({"--config", "fault=none", "--compare-states", folder.utf8() + "nothing kept"});
     EXPECT_EQ(none.exitCode, 0) << none.out;
     EXPECT_NE(none.out.find("PASS compare states (no states kept in "), std::string::npos) << none.out;

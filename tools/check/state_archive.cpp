@@ -100,17 +100,24 @@ std::optional<KeptState> ReadKept(const std::filesystem::path& json, std::string
         error = !text.ok() ? text.error : blob.error;
         return std::nullopt;
     }
+    // The folder is the vendor's: a file edited or damaged there is told, never trusted.
     const Json description = Json::parse(text.value->begin(), text.value->end(), nullptr, false);
-    if (description.is_discarded() || !description.contains("values") || blob.value->size() < kStateBlobHeaderSize) {
-        error = "not a state check-core kept";
+    const bool readable = !description.is_discarded() && description.is_object() && description.contains("values") &&
+                          description["values"].is_array() && blob.value->size() >= kStateBlobHeaderSize;
+    error = "not a state check-core kept (its .json or .state is damaged)";
+    if (!readable)
         return std::nullopt;
-    }
     KeptState kept;
     kept.name = Utf8(json.stem());
     std::memcpy(&kept.header, blob.value->data(), sizeof kept.header);
     kept.payload.assign(blob.value->begin() + kStateBlobHeaderSize, blob.value->end());
-    for (const Json& value : description["values"])
-        kept.values.push_back({value.value("name", std::string()), value.value("value", 0.0f)});
+    for (const Json& value : description["values"]) {
+        if (!value.is_object() || !value.contains("name") || !value["name"].is_string() || !value.contains("value") ||
+            !value["value"].is_number())
+            return std::nullopt;
+        kept.values.push_back({value["name"].get<std::string>(), value["value"].get<float>()});
+    }
+    error.clear();
     return kept;
 }
 
