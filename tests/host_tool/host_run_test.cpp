@@ -438,6 +438,32 @@ TEST_F(HostRun, RefusesBadFilesAndArgumentsWithAReasonAndANonzeroExit)
     }
 }
 
+// A device name would take the bytes and show no file: each command that writes says so and
+// writes nothing, not even the files the command line names before it.
+TEST_F(HostRun, RefusesToWriteToAWindowsDeviceNameAndWritesNothing)
+{
+    writeWav(file("in.wav"), StereoRamp(100), SampleFormat::Pcm16);
+    const struct {
+        std::vector<std::string> args;
+        const char* device;
+    } cases[] = {
+        {{"render", module(), "--in", file("in.wav"), "--out", file("aux.wav")}, "AUX"},
+        {{"render", module(), "--in", file("in.wav"), "--out", file("main.wav"), "--aux-out", file("Aux.wav")}, "AUX"},
+        {{"state", "save", module(), file("nul.state")}, "NUL"},
+        {{"state", "load", module(), file("in.state"), "--in", file("in.wav"), "--out", file("com3.wav")}, "COM3"},
+        {{"editor", module(), "--seconds", "0", "--screenshot", file("LPT1.png")}, "LPT1"},
+        {{"check-core", "core.dll", "--save-states", file("con")}, "CON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = RunTool(c.args);
+        EXPECT_NE(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(Contains(run.err, std::string("names the Windows device ") + c.device)) << run.err;
+        EXPECT_FALSE(Contains(run.out, "rendered")) << run.out;
+        EXPECT_FALSE(ReadFileBytes(file("main.wav")).ok());
+    }
+}
+
 TEST_F(HostRun, EditorOpensTheViewAtItsSizeAndSavesAScreenshot)
 {
     const ToolRun run = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.bmp")});

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "device_names.h"
+
 namespace HostTool {
 
 Parsed<std::vector<uint8_t>> ReadFileBytes(const std::string& path)
@@ -24,6 +26,8 @@ Parsed<std::vector<uint8_t>> ReadFileBytes(const std::string& path)
 
 std::string WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
+    if (const std::optional<std::string> device = DeviceNameProblem(path))
+        return *device;
     std::ofstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!file)
         return "cannot create '" + path + "'";

@@ -9,7 +9,8 @@
 namespace HostTool {
 
 Parsed<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
-// Returns an error text, or "" when the file was written completely.
+// Returns an error text, or "" when the file was written completely; a Windows device name is
+// refused, nothing written.
 std::string WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace HostTool

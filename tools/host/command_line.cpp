@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "device_names.h"
 #include "number_text.h"
 #include "speaker_layout.h"
 
@@ -268,7 +269,9 @@ Parsed<ParameterRamp> ParseRamp(const std::string& text)
     return RampResult::Success(std::move(ramp));
 }
 
-Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
+namespace {
+
+Result ParseArguments(const std::vector<std::string>& args)
 {
     CommandLine command;
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
@@ -338,6 +341,37 @@ Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
     default:
         return ParseEditorCommand(command, args, 2);
     }
+}
+
+// Every file and folder the command would write, so that a Windows device name among them is
+// refused before anything is written.
+std::vector<std::string> WrittenPaths(const CommandLine& command)
+{
+    std::vector<std::string> paths;
+    if (command.kind == CommandKind::StateSave)
+        paths.push_back(command.stateFile);
+    if (command.render) {
+        for (const std::optional<std::string>& path : {command.render->outputPath, command.render->auxOutputPath})
+            if (path)
+                paths.push_back(*path);
+    }
+    if (command.screenshotPath)
+        paths.push_back(*command.screenshotPath);
+    if (!command.saveStates.empty())
+        paths.push_back(command.saveStates);
+    return paths;
+}
+
+}  // namespace
+
+Parsed<CommandLine> ParseCommandLine(const std::vector<std::string>& args)
+{
+    Result command = ParseArguments(args);
+    if (command.ok())
+        for (const std::string& path : WrittenPaths(*command.value))
+            if (const std::optional<std::string> device = DeviceNameProblem(path))
+                return Result::Failure(*device);
+    return command;
 }
 
 }  // namespace HostTool

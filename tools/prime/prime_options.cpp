@@ -3,6 +3,8 @@
 #include <map>
 #include <string_view>
 
+#include "device_names.h"
+
 const char* const kPrimeUsage =
     "usage: qvprime --help\n"
     "   or: qvprime --module <QvHook.vst3> --out <Product.vst3> --short-name <name> "
@@ -113,6 +115,8 @@ ParsedArguments ParsePrimeArguments(const std::vector<std::string>& arguments)
         return Failure("option --force belongs to --bundle: only there is the core checked");
     if (!shortName)
         return Failure("missing option --short-name");
+    if (const std::optional<std::string> device = HostTool::DeviceNameProblem(out ? *out : *bundle))
+        return Failure((out ? "--out " : "--bundle ") + *device);
     options.module = *module;
     options.out = out.value_or(std::string());
     options.shortName = *shortName;
