@@ -8,6 +8,9 @@
 #   share/qvcore/docs                     the guide
 #   share/qvcore/CHANGELOG.md             what each release added, and what a vendor must change
 include(CMakePackageConfigHelpers)
+# This tree's own code names the kit in namespace qvcore only; the installed target leaves the
+# choice to the vendor's project (qvcoreConfig.cmake).
+target_compile_definitions(qvcore INTERFACE $<BUILD_INTERFACE:QVCORE_NO_GLOBAL_NAMES>)
 set(QVCORE_PACKAGE_DIR lib/cmake/qvcore)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qvcore DESTINATION include)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "qvcore/global_names_switch.h"
+
 namespace qvcore {
 
 namespace ChannelFormat {
@@ -32,3 +34,10 @@ constexpr uint32_t ChannelCount(int32_t code)
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::kChannelCounts;
+using qvcore::ChannelCount;
+namespace ChannelFormat = qvcore::ChannelFormat;
+#endif

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "qvcore/core_description.h"
+#include "qvcore/global_names_switch.h"
 
 namespace qvcore {
 
@@ -38,3 +39,10 @@ inline bool IsInstrumentLayout(const OfferedLayout& layout)
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::OfferedLayout;
+using qvcore::kOfferedLayouts;
+using qvcore::IsInstrumentLayout;
+#endif

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 #include "qvcore/text_field.h"
 
@@ -180,3 +181,14 @@ static_assert(sizeof(DescribeRequest) == 2064);
 static_assert(kIsPlainRecord<DescribeRequest>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::DescriptionText;
+using qvcore::CoreDescription;
+using qvcore::CachedCoreDescription;
+using qvcore::DescribeRequest;
+using qvcore::kCoreDescriptionSize;
+using qvcore::kAraFactoryDescriptionSize;
+namespace DescriptionField = qvcore::DescriptionField;
+#endif

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "qvcore/core_callback.h"
+#include "qvcore/global_names_switch.h"
 
 namespace qvcore {
 
@@ -90,3 +91,12 @@ enum class PluginFormat : int32_t {
 };
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::CoreOpcode;
+using qvcore::HookOpcode;
+using qvcore::HookResult;
+using qvcore::PluginFormat;
+using qvcore::kHighestHookOpcode;
+#endif

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -107,3 +108,19 @@ static_assert(sizeof(WheelEventRecord) == 32);
 static_assert(kIsPlainRecord<WheelEventRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::EditorRequestKind;
+using qvcore::EditorRequestRecord;
+using qvcore::KeyEventRecord;
+using qvcore::WheelEventRecord;
+using qvcore::kKeyDown;
+using qvcore::kKeyUp;
+using qvcore::kKeyModifierControl;
+using qvcore::kKeyModifierShift;
+using qvcore::kKeyModifierCommand;
+using qvcore::kKeyModifierAlternate;
+using qvcore::kWheelEventMarker;
+using qvcore::kWheelEventCount;
+#endif

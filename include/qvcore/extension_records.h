@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -61,3 +62,11 @@ static_assert(sizeof(PresetRequestRecord) == 24);
 static_assert(kIsPlainRecord<PresetRequestRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::BindingRecord;
+using qvcore::DebugTransportDataRecord;
+using qvcore::DebugTransportBufferRecord;
+using qvcore::PresetRequestRecord;
+#endif

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -156,3 +157,21 @@ static_assert(sizeof(HookOpcode21Record) == 16);
 static_assert(kIsPlainRecord<HookOpcode21Record>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::ParameterGesture;
+using qvcore::ParameterGestureRecord;
+using qvcore::CoreChangedRecord;
+using qvcore::HookOpcode10Record;
+using qvcore::EditorSizeRecord;
+using qvcore::HostInfoRecord;
+using qvcore::ChannelNameRecord;
+using qvcore::HookOpcode14Record;
+using qvcore::HookOpcode15Record;
+using qvcore::HookOpcode16Record;
+using qvcore::HookOpcode17Record;
+using qvcore::DurationRecord;
+using qvcore::HookOpcode21Record;
+using qvcore::kCoreChangedLatency;
+#endif

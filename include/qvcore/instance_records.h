@@ -5,6 +5,7 @@
 
 #include "qvcore/core_callback.h"
 #include "qvcore/core_description.h"
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -61,3 +62,11 @@ static_assert(sizeof(IndexedTextRecord) == 272);
 static_assert(kIsPlainRecord<IndexedTextRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::OpenInstanceRecord;
+using qvcore::IndexedValueRecord;
+using qvcore::IndexedTextRecord;
+using qvcore::kIndexedTextSize;
+#endif

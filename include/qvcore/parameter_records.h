@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -79,3 +80,15 @@ static_assert(sizeof(ParameterValueRecord) == 8);
 static_assert(kIsPlainRecord<ParameterValueRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::ParameterDescription;
+using qvcore::ParameterCountRecord;
+using qvcore::ParameterDescriptionsRecord;
+using qvcore::ParameterValueRecord;
+using qvcore::kParameterNameSize;
+using qvcore::kParameterUnitSize;
+using qvcore::kParameterValueListSize;
+using qvcore::kParameterValueKindList;
+#endif

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -119,3 +120,16 @@ static_assert(sizeof(ActiveRecord) == 8);
 static_assert(kIsPlainRecord<ActiveRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::TransportRecord;
+using qvcore::ProcessRecord;
+using qvcore::HostMidiEventsRecord;
+using qvcore::SampleRateAndFormatRecord;
+using qvcore::SampleCountRecord;
+using qvcore::ActiveRecord;
+using qvcore::kTransportStopped;
+using qvcore::kTransportPlaying;
+using qvcore::kMaxProcessBuses;
+#endif

@@ -4,6 +4,8 @@
 // older layout identifiers a saved state may carry.
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
+
 namespace qvcore {
 
 struct ProductVersionParts {
@@ -28,3 +30,10 @@ constexpr ProductVersionParts SplitProductVersion(uint32_t number)
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::ProductVersionParts;
+using qvcore::ProductVersionNumber;
+using qvcore::SplitProductVersion;
+#endif

@@ -8,6 +8,7 @@
 #include "qvcore/core_opcodes.h"
 #include "qvcore/editor_records.h"
 #include "qvcore/extension_records.h"
+#include "qvcore/global_names_switch.h"
 #include "qvcore/hook_callback_records.h"
 #include "qvcore/instance_records.h"
 #include "qvcore/parameter_records.h"
@@ -92,3 +93,11 @@ constexpr size_t largestRecordSize()
 inline constexpr size_t kLargestRecordSize = largestRecordSize();
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::kLargestRecordSize;
+using qvcore::coreRecordSize;
+using qvcore::hookRecordSize;
+using qvcore::largestRecordSize;
+#endif

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/plain_record.h"
 
 namespace qvcore {
@@ -76,3 +77,13 @@ static_assert(sizeof(RawStateRecord) == 16);
 static_assert(kIsPlainRecord<RawStateRecord>);
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::StateTransferRequest;
+using qvcore::StateTransferRecord;
+using qvcore::StateBlobHeader;
+using qvcore::RawStateRecord;
+using qvcore::kStateBlobHeaderSize;
+using qvcore::ReadStateBlobHeader;
+#endif

@@ -4,6 +4,8 @@
 // "Fx|Dynamics|Mastering". An instrument is "Instrument" whatever its mask.
 #include <cstdint>
 
+#include "qvcore/global_names_switch.h"
+
 namespace qvcore {
 
 namespace SubcategoryBit {
@@ -45,3 +47,10 @@ inline constexpr NamedSubcategory kSubcategoryNames[] = {
 };
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::NamedSubcategory;
+using qvcore::kSubcategoryNames;
+namespace SubcategoryBit = qvcore::SubcategoryBit;
+#endif

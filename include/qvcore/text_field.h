@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "qvcore/global_names_switch.h"
+
 namespace qvcore {
 
 // Sizes of the text fields of the describe and open requests, terminating NUL included.
@@ -23,3 +25,11 @@ void CopyTextField(char (&field)[N], std::string_view text)
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::kCoreConfigFieldSize;
+using qvcore::kShortNameFieldSize;
+using qvcore::kCorePathFieldSize;
+using qvcore::CopyTextField;
+#endif

@@ -1,10 +1,13 @@
 """The installed qvcore package as vendors of each release build against it: a core written for kit
-1.0 (the template of that release, its names without qvcore::) builds unchanged, with deprecation
-warnings that name the migration; a project asking for kit 1.2 gets no global names, so names of
-its own at global scope stay its own; a request for another major version is refused, naming the
-version installed.
+1.0 (the template of that release, its names without qvcore::) builds unchanged with CMake and with
+one compiler line and -I, with a C source beside it and a header that forward-declares a kit record;
+a project of kit 1.1 (its sources already `using namespace qvcore;`) is told the one step left, once,
+and builds without a warning once it asks for 1.2; a build asking for kit 1.2 (CMake's version or
+the macro) gets no global names, so names of its own at global scope stay its own; a request for
+another major version is refused, naming the version installed.
 
 usage: kit_compat_test.py <build folder>   (run by ctest under scripts/test.sh)"""
+import os
 import pathlib
 import re
 import shutil
@@ -18,11 +21,14 @@ ROOT = HERE.parents[1]
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else ROOT / "build")
 VERSION = dict(re.findall(r"#define QVCORE_VERSION_(\w+) (\d+)", (ROOT / "include/qvcore/version.h").read_text()))
 INSTALLED_VERSION = "%s.%s.%s" % (VERSION["MAJOR"], VERSION["MINOR"], VERSION["PATCH"])
-MIGRATION = "add `using namespace qvcore;` after the includes (or write qvcore::), then ask find_package(qvcore 1.2)"
+CXX = "x86_64-w64-mingw32-g++-posix"
+ASK_FOR_1_2 = "find_package(qvcore 1.2)"
 
 
 def run(*command, cwd=None):
-    return subprocess.run([str(part) for part in command], cwd=cwd, capture_output=True, text=True)
+    # The compiler's messages in plain ASCII quotes, whatever the caller's locale.
+    return subprocess.run([str(part) for part in command], cwd=cwd, capture_output=True, text=True,
+                          env=dict(os.environ, LC_ALL="C"))
 
 
 class KitCompatibility(unittest.TestCase):
@@ -60,31 +66,93 @@ class KitCompatibility(unittest.TestCase):
         (folder / "core.cpp").write_text(source_text)
         return folder
 
-    def test_a_core_written_for_kit_1_0_builds_unchanged_with_the_migration_named(self):
-        source = self.scratch / "kit 1.0 core"
+    def kit_1_0_core(self, name):
+        source = self.scratch / name
         shutil.copytree(HERE / "kit_1_0_core", source)
+        return source
+
+    def edit(self, path, old, new):
+        text = path.read_text()
+        self.assertIn(old, text)
+        path.write_text(text.replace(old, new, 1))
+
+    def one_line(self, *arguments, cwd):
+        # The way kit 1.0 allowed a core to be built: no CMake, the kit's headers by -I.
+        return run(CXX, "-std=c++17", "-Wall", "-Wextra", "-I" + str(self.prefix / "include"), *arguments, cwd=cwd)
+
+    @staticmethod
+    def deprecation_warnings(configured):
+        return configured.stderr.count("CMake Deprecation Warning")
+
+    def test_a_core_written_for_kit_1_0_builds_unchanged_with_cmake_and_is_told_the_step(self):
+        source = self.kit_1_0_core("kit 1.0 core")
         configured, built = self.build(source, "kit 1.0 core build")
         self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
-        self.assertIn("CMake Deprecation Warning", configured.stderr)
-        self.assertIn("so the kit's names are also given without qvcore::", " ".join(configured.stderr.split()))
+        self.assertEqual(self.deprecation_warnings(configured), 1, configured.stderr)
+        said = " ".join(configured.stderr.split())
+        self.assertIn("so the kit's names are also given without qvcore::", said)
+        self.assertIn(ASK_FOR_1_2, said)
         self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
         self.assertTrue((self.scratch / "kit 1.0 core build" / "my_tremolo.dll").is_file())
-        warnings = built.stdout + built.stderr
-        self.assertIn("is deprecated: the kit's names live in namespace qvcore since kit 1.1: " + MIGRATION, warnings)
-        self.assertNotIn("error", warnings.lower())
+        self.assertNotIn("error", (built.stdout + built.stderr).lower())
 
-    def test_the_one_line_migration_builds_before_the_version_is_asked_for(self):
-        # `using namespace qvcore;` after the includes of each source, find_package still unversioned.
-        source = self.scratch / "kit 1.0 core migrated"
-        shutil.copytree(HERE / "kit_1_0_core", source)
-        for path in (source / "src").glob("*.cpp"):
+    def test_a_core_written_for_kit_1_0_builds_with_one_compiler_line_unless_it_asks_for_1_2(self):
+        source = self.kit_1_0_core("kit 1.0 core one line")
+        sources = sorted(str(path) for path in (source / "src").glob("*.cpp"))
+        line = ["-shared", "-static", "-static-libgcc", "-static-libstdc++", *sources, "-o", "my_tremolo.dll"]
+        built = self.one_line(*line, cwd=source)
+        self.assertEqual(built.returncode, 0, built.stderr)
+        self.assertTrue((source / "my_tremolo.dll").is_file())
+        self.assertNotIn("error", built.stderr.lower())
+        self.assertIn("-DQVCORE_REQUESTED_VERSION=10200 to have them in namespace qvcore only", built.stderr)
+        # Asking for 1.2 by the macro leaves the names in the namespace, where kit 1.0's core no
+        # longer finds them.
+        asked = self.one_line("-DQVCORE_REQUESTED_VERSION=10200", *line, cwd=source)
+        self.assertNotEqual(asked.returncode, 0)
+        self.assertRegex(asked.stderr, r"'CoreDescription' was not declared in this scope; did you mean "
+                                       r"'qvcore::CoreDescription'")
+        self.assertNotIn("to have them in namespace qvcore only", asked.stderr)
+
+    def test_a_kit_1_0_project_builds_a_c_source_and_a_header_forward_declaring_a_record(self):
+        source = self.kit_1_0_core("kit 1.0 core with C")
+        for name in ("gain_table.c", "peak_meter.h", "peak_meter.cpp"):
+            shutil.copy(HERE / "kit_1_0_additions" / name, source / "src" / name)
+        cmake_lists = source / "CMakeLists.txt"
+        self.edit(cmake_lists, "project(MyTremolo LANGUAGES CXX)", "project(MyTremolo LANGUAGES C CXX)")
+        self.edit(cmake_lists, "src/tremolo.cpp)", "src/tremolo.cpp src/gain_table.c src/peak_meter.cpp)")
+        configured, built = self.build(source, "kit 1.0 core with C build")
+        self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        self.assertTrue((self.scratch / "kit 1.0 core with C build" / "my_tremolo.dll").is_file())
+        # Without CMake the names come with the kit's headers: a source that includes them first.
+        compiled = self.one_line("-c", HERE / "kit_1_0_additions" / "forward_declaration_after_kit.cpp",
+                                 "-o", "forward.o", cwd=self.scratch)
+        self.assertEqual(compiled.returncode, 0, compiled.stderr)
+
+    def test_a_kit_1_1_project_is_told_the_one_step_left_and_builds_without_a_warning_after_it(self):
+        # Kit 1.1's migration done, as that kit (names in namespace qvcore only) needed: `using
+        # namespace qvcore;` after the includes of each source and header, find_package still asking
+        # for no version.
+        source = self.kit_1_0_core("kit 1.1 core")
+        for path in sorted((source / "src").glob("*.[ch]*")):
             lines = path.read_text().splitlines(keepends=True)
             last_include = max(i for i, line in enumerate(lines) if line.startswith("#include"))
             lines.insert(last_include + 1, "using namespace qvcore;\n")
             path.write_text("".join(lines))
-        configured, built = self.build(source, "kit 1.0 core migrated build")
+        configured, built = self.build(source, "kit 1.1 core build")
         self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
         self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        self.assertEqual(self.deprecation_warnings(configured), 1, configured.stderr)
+        said = " ".join(configured.stderr.split())
+        self.assertIn(ASK_FOR_1_2, said)
+        self.assertNotIn("using namespace", said)
+        self.assertNotIn("warning", (built.stdout + built.stderr).lower())
+        # The step: ask for 1.2 in CMakeLists.txt.
+        self.edit(source / "CMakeLists.txt", "find_package(qvcore REQUIRED)", "find_package(qvcore 1.2 REQUIRED)")
+        configured, built = self.build(source, "kit 1.2 core build")
+        self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        self.assertNotIn("warning", (configured.stderr + built.stdout + built.stderr).lower())
 
     def test_a_project_asking_for_kit_1_2_keeps_its_own_global_names(self):
         folder = self.project("own names", "1.2", (
@@ -98,6 +166,16 @@ class KitCompatibility(unittest.TestCase):
         self.assertNotIn("Deprecation", configured.stderr)
         self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
         self.assertNotIn("deprecated", built.stdout + built.stderr)
+        # The same by the macro, with one compiler line; a version above this kit's is refused.
+        compiled = self.one_line("-DQVCORE_REQUESTED_VERSION=10200", "-c", folder / "core.cpp", "-o", "core.o",
+                                 cwd=folder)
+        self.assertEqual(compiled.returncode, 0, compiled.stderr)
+        self.assertEqual(compiled.stderr, "")
+        above = "%d%02d00" % (int(VERSION["MAJOR"]), int(VERSION["MINOR"]) + 1)
+        refused = self.one_line("-DQVCORE_REQUESTED_VERSION=" + above, "-c", folder / "core.cpp", "-o", "core.o",
+                                cwd=folder)
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn("QVCORE_REQUESTED_VERSION asks for a kit version these headers are not", refused.stderr)
 
     def test_kit_1_names_and_versions_are_compared_by_find_package(self):
         older = self.project("asks 1.0", "1.0", '#include "qvcore/version.h"\n'

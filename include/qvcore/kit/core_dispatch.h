@@ -13,6 +13,7 @@
 
 #include "qvcore/core_description.h"
 #include "qvcore/core_opcodes.h"
+#include "qvcore/global_names_switch.h"
 #include "qvcore/instance_records.h"
 #include "qvcore/kit/core_instance.h"
 
@@ -61,3 +62,9 @@ inline int32_t DispatchCoreRequest(const CoreProduct& product, int32_t magic, in
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::CoreProduct;
+using qvcore::DispatchCoreRequest;
+#endif

@@ -9,6 +9,7 @@
 
 #include "qvcore/core_opcodes.h"
 #include "qvcore/editor_records.h"
+#include "qvcore/global_names_switch.h"
 #include "qvcore/instance_records.h"
 #include "qvcore/kit/hook_link.h"
 #include "qvcore/parameter_records.h"
@@ -215,3 +216,8 @@ inline void CoreInstance::transferState(StateTransferRecord& record)
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::CoreInstance;
+#endif

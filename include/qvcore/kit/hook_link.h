@@ -6,6 +6,7 @@
 
 #include "qvcore/core_callback.h"
 #include "qvcore/core_opcodes.h"
+#include "qvcore/global_names_switch.h"
 #include "qvcore/hook_callback_records.h"
 #include "qvcore/instance_records.h"
 
@@ -53,3 +54,8 @@ private:
 };
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::HookLink;
+#endif

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/text_field.h"
 
@@ -74,3 +75,15 @@ inline void DescribeParameter(const ParameterDefinition& definition, ParameterDe
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::ParameterKind;
+using qvcore::ParameterDefinition;
+using qvcore::kCurveBypass;
+using qvcore::kCurveLinear;
+using qvcore::kCurveLogarithmic;
+using qvcore::ParameterStepCount;
+using qvcore::JoinValueNames;
+using qvcore::DescribeParameter;
+#endif

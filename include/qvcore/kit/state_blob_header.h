@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "qvcore/global_names_switch.h"
 #include "qvcore/state_records.h"
 
 namespace qvcore {
@@ -21,3 +22,8 @@ inline std::optional<StateBlobHeader> StateBlobHeaderOf(const uint8_t* bytes, si
 }
 
 }  // namespace qvcore
+
+// Kit 1.0's names without qvcore::, for a build that asks for no kit version.
+#if QVCORE_GLOBAL_NAMES
+using qvcore::StateBlobHeaderOf;
+#endif
