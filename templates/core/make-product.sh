@@ -32,5 +32,13 @@ if [ ! -f "$build_folder/qvcore-tools.sh" ]; then
   echo "error: $build_folder/qvcore-tools.sh is missing: configure and build the core first (cmake -S . -B build -DCMAKE_PREFIX_PATH=<the qvcore package> && cmake --build build)" >&2
   exit 1
 fi
+if ! grep -q '^make_product_steps=' "$build_folder/qvcore-tools.sh"; then
+  # A CMakeLists.txt of kit 1.1 or before writes qvcore-tools.sh itself, without the steps (and
+  # without quoting a path that has a quote in it, so the file is not even sourced).
+  echo "error: $build_folder/qvcore-tools.sh does not name the package's steps (make_product_steps): CMakeLists.txt writes it itself, as kit 1.1's did. In CMakeLists.txt, after find_package(qvcore ...), put the line" >&2
+  echo "  qvcore_write_product_tools()" >&2
+  echo "in place of the file(WRITE \${CMAKE_BINARY_DIR}/qvcore-tools.sh ...) lines, configure and build again, then run this script again" >&2
+  exit 1
+fi
 source "$build_folder/qvcore-tools.sh"  # written by cmake: where the package's tools are
 source "$make_product_steps"

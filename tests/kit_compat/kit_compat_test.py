@@ -154,6 +154,31 @@ class KitCompatibility(unittest.TestCase):
         self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
         self.assertNotIn("warning", (configured.stderr + built.stdout + built.stderr).lower())
 
+    def test_the_new_make_product_sh_over_a_kit_1_1_project_names_the_line_its_cmakelists_needs(self):
+        # As the changelog of 1.2 says: copy the new make-product.sh over the project's. The
+        # project's CMakeLists.txt still writes qvcore-tools.sh itself, as kit 1.1's did.
+        source = self.kit_1_0_core("kit 1.1 project, new make-product.sh")
+        shutil.copy(self.prefix / "share/qvcore/templates/core/make-product.sh", source / "make-product.sh")
+        configured, built = self.build(source, "kit 1.1 project build")
+        self.assertEqual(built.returncode, 0, configured.stderr + built.stdout + built.stderr)
+        build = self.scratch / "kit 1.1 project build"
+        made = run("bash", source / "make-product.sh", build, cwd=source)
+        self.assertEqual(made.returncode, 1, made.stdout + made.stderr)
+        self.assertNotIn("unbound variable", made.stderr)
+        self.assertIn("\n  qvcore_write_product_tools()\n", made.stderr)
+        self.assertIn("CMakeLists.txt", made.stderr)
+        # The line added where the message says: the script goes on into the package's steps, which
+        # read its options (an unknown one stops it there, before Wine or the core are touched).
+        cmake_lists = source / "CMakeLists.txt"
+        text = cmake_lists.read_text()
+        start = text.index("file(WRITE ${CMAKE_BINARY_DIR}/qvcore-tools.sh")
+        cmake_lists.write_text(text[:start] + "qvcore_write_product_tools()\n")
+        configured, built = self.build(source, "kit 1.1 project build")
+        self.assertEqual(built.returncode, 0, configured.stderr + built.stdout + built.stderr)
+        made = run("bash", source / "make-product.sh", "--no-such-option", build, cwd=source)
+        self.assertEqual(made.returncode, 2, made.stdout + made.stderr)
+        self.assertIn("unknown option --no-such-option", made.stderr)
+
     def test_a_project_asking_for_kit_1_2_keeps_its_own_global_names(self):
         folder = self.project("own names", "1.2", (
             '#include "qvcore/core_description.h"\n'
