@@ -46,7 +46,10 @@ public:
     // Drops the first `count` events; the others keep their order.
     void dropFront(size_t count)
     {
-        count = std::min(count, size_);
+        if (count >= size_) {
+            size_ = 0;
+            return;
+        }
         std::copy(words_.get() + count, words_.get() + size_, words_.get());
         std::copy(offsets_.get() + count, offsets_.get() + size_, offsets_.get());
         size_ -= count;

@@ -89,13 +89,14 @@ public:
 
     // MIDI for the next block; safe from any thread, never blocks.
     void enqueueHostMidiEvent(const HostMIDIEventInfo& event);
-    // Moves the MIDI queued from other threads into the block's MIDI; then the processing path
-    // adds its own events in order with addProcessingMidi. Both only from inside the component's
-    // process call (never two threads at once).
-    void collectQueuedMidi()
+    // Moves the MIDI queued from other threads into the block's MIDI, each offset brought inside
+    // 0..lastOffset (the block's last frame); then the processing path adds its own events in
+    // order with addProcessingMidi, every offset inside the block. Both only from inside the
+    // component's process call (never two threads at once).
+    void collectQueuedMidi(uint32_t lastOffset)
     {
         if (!hostMidiQueue_.seemsEmpty())  // inline: the queue is empty block after block
-            takeQueuedMidi();
+            takeQueuedMidi(lastOffset);
     }
     void addProcessingMidi(uint32_t word, uint32_t sampleOffset) { blockMidi_.push(word, sampleOffset); }
     // Room for up to `count` more events of the block, written by the caller, who then keeps the
@@ -175,7 +176,7 @@ protected:
 
 private:
     void openCoreInstance(const CoreLink& link, bool scanning);
-    void takeQueuedMidi();
+    void takeQueuedMidi(uint32_t lastOffset);
     void sendBlockMidi(const BlockSlice& slice, int32_t frameCount);
     void log(std::string_view line) { log(line.data(), line.size()); }
 

@@ -16,37 +16,42 @@ constexpr size_t kMidiDequeueChunk = 64;
 
 void PluginHook::enqueueHostMidiEvent(const HostMIDIEventInfo& event) { hostMidiQueue_.enqueue(event); }
 
-void PluginHook::takeQueuedMidi()
+void PluginHook::takeQueuedMidi(uint32_t lastOffset)
 {
     HostMIDIEventInfo chunk[kMidiDequeueChunk];
     while (const size_t taken = hostMidiQueue_.try_dequeue_bulk(chunk, kMidiDequeueChunk)) {
         for (size_t i = 0; i < taken; ++i)
-            addProcessingMidi(chunk[i].word, chunk[i].sampleOffset);
+            addProcessingMidi(chunk[i].word, std::min(chunk[i].sampleOffset, lastOffset));
     }
 }
 
 void PluginHook::sendBlockMidi(const BlockSlice& slice, int32_t frameCount)
 {
+    size_t count = blockMidi_.size();
+    if (count == 0)
+        return;
     uint32_t* const words = blockMidi_.words();
     uint32_t* const offsets = blockMidi_.offsets();
-    size_t count = blockMidi_.size();
-    if (!slice.last) {
-        // This slice's events to the front, keeping the order of every event in place, for the
-        // later slices too; offsets become the slice's own.
+    // A whole block's events are sent as they are: every offset is inside the block already.
+    if (slice.firstFrame > 0 || !slice.last) {
         const uint32_t end = slice.firstFrame + static_cast<uint32_t>(frameCount);
-        count = 0;
-        for (size_t i = 0; i < blockMidi_.size(); ++i) {
-            if (offsets[i] >= end)
-                continue;
-            std::rotate(words + count, words + i, words + i + 1);
-            std::rotate(offsets + count, offsets + i, offsets + i + 1);
-            ++count;
+        if (!slice.last) {
+            // This slice's events to the front, keeping the order of every event in place, for
+            // the later slices too.
+            count = 0;
+            for (size_t i = 0; i < blockMidi_.size(); ++i) {
+                if (offsets[i] >= end)
+                    continue;
+                std::rotate(words + count, words + i, words + i + 1);
+                std::rotate(offsets + count, offsets + i, offsets + i + 1);
+                ++count;
+            }
         }
+        // Offsets become the slice's own and stay inside it.
+        const uint32_t lastOffset = frameCount > 0 ? static_cast<uint32_t>(frameCount - 1) : 0;
+        for (size_t i = 0; i < count; ++i)
+            offsets[i] = std::min(offsets[i] > slice.firstFrame ? offsets[i] - slice.firstFrame : 0, lastOffset);
     }
-    // Offsets become the slice's own and stay inside it, whoever queued the event.
-    const uint32_t lastOffset = frameCount > 0 ? static_cast<uint32_t>(frameCount - 1) : 0;
-    for (size_t i = 0; i < count; ++i)
-        offsets[i] = std::min(offsets[i] > slice.firstFrame ? offsets[i] - slice.firstFrame : 0, lastOffset);
     if (count > 0) {
         HostMidiEventsRecord record{};
         record.count = static_cast<int32_t>(count);
@@ -60,7 +65,9 @@ void PluginHook::sendBlockMidi(const BlockSlice& slice, int32_t frameCount)
 int32_t PluginHook::process(int32_t frameCount, float** mainChannels, float** extraOutputChannels,
                             float** auxChannels, uint32_t auxChannelCount, const BlockSlice& slice)
 {
-    collectQueuedMidi();
+    // Events queued while earlier slices ran wait for the last, which takes whatever is left.
+    if (slice.last)
+        collectQueuedMidi(slice.firstFrame + static_cast<uint32_t>(std::max(frameCount, 1)) - 1);
     sendBlockMidi(slice, frameCount);
 
     ProcessBlockBuffers block;

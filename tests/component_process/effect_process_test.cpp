@@ -109,6 +109,58 @@ TEST_F(EffectProcess, MalformedBlocksFailWithoutReachingTheCoreAfterTheirParamet
     }
 }
 
+// The host set up 32-bit processing (the only size offered) and then passes 64-bit buffers: read
+// as floats they would be noise to the core, and written as floats garbage to the host.
+TEST_F(EffectProcess, ABlockOfAnotherSampleSizeThanSetUpIsRefusedWithNothingWrittenNorSent)
+{
+    constexpr int32 kSamples = 16;
+    std::vector<double> left(kSamples, 0.25);
+    std::vector<double> right(kSamples, -0.5);
+    std::vector<double> outLeft(kSamples, 0.125);
+    std::vector<double> outRight(kSamples, 0.75);
+    double* inputChannels[] = {left.data(), right.data()};
+    double* outputChannels[] = {outLeft.data(), outRight.data()};
+    AudioBusBuffers input{};
+    input.numChannels = 2;
+    input.channelBuffers64 = inputChannels;
+    AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers64 = outputChannels;
+    HostParameterChanges changes;
+    changes.add(0, {{0, 0.5}});
+    HostEventList events;
+    events.add(NoteOn(0, 60, 1.0f, 0));
+    ProcessContext context{};
+    context.state = ProcessContext::kTempoValid;
+    context.tempo = 177.0;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample64;
+    data.numSamples = kSamples;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    data.inputParameterChanges = &changes;
+    data.inputEvents = &events;
+    data.processContext = &context;
+    const double tempoBefore = component_->transport().tempo;
+
+    EXPECT_EQ(component_->process(data), kResultFalse);
+
+    EXPECT_TRUE(RequestsToCore().empty());
+    EXPECT_EQ(outLeft, std::vector<double>(kSamples, 0.125));
+    EXPECT_EQ(outRight, std::vector<double>(kSamples, 0.75));
+    EXPECT_EQ(left, std::vector<double>(kSamples, 0.25));
+    EXPECT_EQ(component_->transport().tempo, tempoBefore);
+
+    // A 32-bit block right after is processed as ever.
+    AudioBlock block(kSamples);
+    block.addInput(2);
+    block.addOutput(2);
+    EXPECT_EQ(component_->process(block.data()), kResultOk);
+    EXPECT_EQ(Core().callCount(CoreOpcode::Process), 1);
+}
+
 TEST_F(EffectProcess, EachParameterQueueGivesTheCoreItsLastPointAsAPlainValue)
 {
     AudioBlock block(8);

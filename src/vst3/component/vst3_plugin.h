@@ -11,6 +11,7 @@
 
 #include "hook/lock_free_queue.h"
 #include "hook/plugin_hook.h"
+#include "hook/process_record_builder.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -21,6 +22,7 @@
 #include "util/once.h"
 #include "vst3/component/channel_order.h"
 #include "vst3/component/controller_event.h"
+#include "vst3/component/core_parameter_paths.h"
 #include "vst3/component/edit_controller_link.h"
 #include "vst3/component/host_kind.h"
 #include "vst3/component/parameter_table.h"
@@ -116,11 +118,11 @@ private:
         Steinberg::int32 first;
         Steinberg::int32 last;
     };
-    static constexpr OffsetRange kWholeBlock{INT32_MIN, INT32_MAX};
-    // Each queue's last point in the range reaches the core; uiThread: the flag of the thread
-    // that delivers the whole block.
+    // Each queue's last point reaches the core, for the whole block or in the range; uiThread:
+    // the flag of the thread that delivers the block.
+    void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t uiThread);
     void applyParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t uiThread,
-                               const OffsetRange& range = kWholeBlock);
+                               const OffsetRange& range);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
     void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
     void translateEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 numSamples);
@@ -145,7 +147,6 @@ private:
     void processInSlices(Steinberg::Vst::ProcessData& data, size_t samples, uint32_t uiThread);
     void fillInstrumentOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
     void fillEffectOutputs(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames);
-    float** hostSideChain(const Steinberg::Vst::ProcessData& data, uint32_t& channelCount) const;
     float** sideChainForCore(const Steinberg::Vst::ProcessData& data, size_t firstFrame, size_t frames,
                              uint32_t& channelCount);
     // The reorder of the current layout for a block of channelSlots channel pointers; made again
@@ -155,9 +156,10 @@ private:
     const qvcore::CoreDescription description_;  // the format-11 description, zero when there is none
     std::atomic<int32_t> latency_{0};
     Steinberg::IPtr<EditControllerLink> controller_;  // under the instance lock
-    uint32_t auxInputCount_ = 0;
+    uint32_t auxInputCount_ = 0;  // side-chain buses: the description's, up to the process record's
     HostKind hostKind_ = HostKind::Other;
     ParameterTable parameters_;
+    CoreParameterPaths coreParameters_;  // the process path's view of the core parameters
     bool restoringState_ = false;  // under the instance lock
     // One save of this instance at a time; getState takes no instance lock.
     Util::Mutex savingStateMutex_;
@@ -178,7 +180,7 @@ private:
     // The side-chain as the core sees it: the host's pointers, or channels of the component's own
     // holding the mono mix (channel 0) or a copy of a channel the block's outputs overwrite.
     std::vector<float> sideChainOwn_;
-    std::array<float*, 24> sideChainChannels_{};
+    std::array<float*, kAuxiliaryInputChannels * qvcore::kMaxProcessBuses> sideChainChannels_{};
     // The main channels of a slice after the first: the host's pointers advanced.
     std::array<float*, kMaxReorderedChannels> slicedChannels_{};
 

@@ -1,4 +1,6 @@
 // Construction and destruction of the audio component.
+#include <algorithm>
+
 #include "entry/class_ids.h"
 #include "qvcore/channel_count.h"
 #include "hook/description_cache.h"
@@ -48,10 +50,11 @@ std::string AuxiliaryBusName(const CoreDescription& description, size_t position
 VST3Plugin::VST3Plugin()
     : PluginHook(LastSampleRate().load(), StartingChannelFormat(), RunsInScanner()),
       description_(DescriptionOf(*this)),
-      auxInputCount_(description_.auxInputCount()),
+      auxInputCount_(std::min<uint32_t>(description_.auxInputCount(), kMaxProcessBuses)),
       parameters_(ParameterTable::FromCore(
           [this](CoreOpcode opcode, uint32_t arg, void* data) { return callCore(opcode, arg, data); },
           ParameterTableOptions::FromDescription(description_))),
+      coreParameters_(parameters_, description_.logarithmicCurves()),
       instrumentOutputs_(2 * static_cast<size_t>(std::min<uint32_t>(description_.auxOutputCount(), kMaxProcessBuses)) + 2,
                          nullptr),
       controllerEvents_(16 * 32),
@@ -63,7 +66,7 @@ VST3Plugin::VST3Plugin()
         setControllerClass(ControllerClassId());
     for (size_t i = 0; i < description_.auxOutputCount() && i < kMaxProcessBuses; ++i)
         auxiliaryOutputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
-    for (size_t i = 0; i < auxInputCount_ && i < kMaxProcessBuses; ++i)
+    for (size_t i = 0; i < auxInputCount_; ++i)
         auxiliaryInputs_.push_back({AuxiliaryBusName(description_, i), ChannelFormat::Stereo});
     sizeOwnBuffers(processSetup.maxSamplesPerBlock);
     SampleCountRecord latency{};

@@ -129,60 +129,69 @@ void VST3Plugin::sizeOwnBuffers(int32 maxSamplesPerBlock)
 {
     const int32 announced = maxSamplesPerBlock > 0 ? maxSamplesPerBlock : kUnannouncedBlock;
     ownBlockLength_ = static_cast<size_t>(std::min(announced, kLongestOwnBlock));
-    const size_t sideChainChannels = std::min<size_t>(kAuxiliaryInputChannels * auxInputCount_, sideChainChannels_.size());
-    sideChainOwn_.assign(ownBlockLength_ * sideChainChannels, 0.0f);
+    sideChainOwn_.assign(ownBlockLength_ * kAuxiliaryInputChannels * auxInputCount_, 0.0f);
     monoPartners_.assign(isInstrument() ? ownBlockLength_ * (instrumentOutputs_.size() / 2) : 0, 0.0f);
 }
 
-// The side-chain input bus as the host passed it, read before any output of the block is
-// written; null when there is none.
-float** VST3Plugin::hostSideChain(const ProcessData& data, uint32_t& channelCount) const
-{
-    channelCount = 0;
-    // An instrument has no main input: its side-chain is input bus 0.
-    const int32 sideChainBus = isInstrument() ? 0 : 1;
-    if (auxInputCount_ == 0 || data.numInputs < static_cast<int32>(auxInputCount_) + sideChainBus || !data.inputs)
-        return nullptr;
-    const AudioBusBuffers& bus = data.inputs[sideChainBus];
-    // The bus is stereo: a host that claims more channels has no more pointers to read.
-    channelCount = static_cast<uint32_t>(std::clamp<int32>(bus.numChannels, 0, kAuxiliaryInputChannels));
-    return bus.channelBuffers32;
-}
-
-// The side-chain of one slice as the core gets it, made before the slice's outputs are written:
-// a channel that is also an output buffer (an in-place host) is copied into the component's own
-// buffer first, and when the core wants one channel, channel 0 is the mean of the first two,
-// made there too. The host's input may feed other plug-ins and is never written.
+// The side-chain buses of one slice as the core gets them, made before the slice's outputs are
+// written: two channel pointers per bus, one bus after the other (a bus the host passes with one
+// channel, or none, has null pointers where it lacks them). A channel that is also an output
+// buffer (an in-place host) is copied into the component's own buffer first, and when the core
+// wants one channel, each bus's channel 0 is the mean of its first two, made there too. The
+// host's inputs may feed other plug-ins and are never written. Null when the host passes no
+// side-chain.
 float** VST3Plugin::sideChainForCore(const ProcessData& data, size_t firstFrame, size_t frames, uint32_t& channelCount)
 {
-    float** host = hostSideChain(data, channelCount);
-    if (!host)
+    channelCount = 0;
+    // An instrument has no main input: its side-chains are its inputs from bus 0 on.
+    const int32 firstBus = isInstrument() ? 0 : 1;
+    if (auxInputCount_ == 0 || !data.inputs || data.numInputs < static_cast<int32>(auxInputCount_) + firstBus)
         return nullptr;
-    const size_t ownChannels = sideChainOwn_.size() / ownBlockLength_;
-    const bool mixed = monoAuxiliary() && channelCount >= 2 && host[0] && host[1];
-    bool aliased = false;
-    for (size_t c = 0; c < std::min<size_t>(channelCount, ownChannels) && !aliased; ++c)
-        aliased = host[c] && AliasesAnOutput(data, host[c]);
-    if (!mixed && !aliased && firstFrame == 0)
-        return host;
-
-    channelCount = static_cast<uint32_t>(std::min<size_t>(channelCount, sideChainChannels_.size()));
-    for (size_t c = 0; c < channelCount; ++c) {
-        float* own = c < ownChannels ? sideChainOwn_.data() + c * ownBlockLength_ : nullptr;
-        sideChainChannels_[c] = host[c] ? host[c] + firstFrame : nullptr;
-        if (own && host[c] && AliasesAnOutput(data, host[c])) {
-            Util::CopyFloats(frames, host[c] + firstFrame, own);
-            sideChainChannels_[c] = own;
+    const bool mixes = monoAuxiliary();
+    if (auxInputCount_ == 1 && firstFrame == 0) {
+        // One bus, as most products have: the host's own array when nothing is to be made.
+        const AudioBusBuffers& bus = data.inputs[firstBus];
+        float** host = bus.channelBuffers32;
+        if (!host)
+            return nullptr;
+        const uint32_t channels = static_cast<uint32_t>(std::clamp<int32>(bus.numChannels, 0, kAuxiliaryInputChannels));
+        bool aliased = false;
+        for (uint32_t c = 0; c < channels && !aliased; ++c)
+            aliased = host[c] && AliasesAnOutput(data, host[c]);
+        if (!aliased && !(mixes && channels == 2 && host[0] && host[1])) {
+            channelCount = channels;
+            return host;
         }
     }
-    if (mixed) {
-        float* mix = sideChainOwn_.data();
-        const float* left = host[0] + firstFrame;
-        const float* right = host[1] + firstFrame;
-        for (size_t i = 0; i < frames; ++i)
-            mix[i] = (left[i] + right[i]) * 0.5f;
-        sideChainChannels_[0] = mix;
+
+    bool anyArray = false;
+    for (uint32_t b = 0; b < auxInputCount_; ++b) {
+        const AudioBusBuffers& bus = data.inputs[firstBus + static_cast<int32>(b)];
+        float** host = bus.channelBuffers32;
+        anyArray |= host != nullptr;
+        const uint32_t channels =
+            host ? static_cast<uint32_t>(std::clamp<int32>(bus.numChannels, 0, kAuxiliaryInputChannels)) : 0;
+        float** slots = sideChainChannels_.data() + kAuxiliaryInputChannels * b;
+        float* own = sideChainOwn_.data() + kAuxiliaryInputChannels * b * ownBlockLength_;
+        for (uint32_t c = 0; c < kAuxiliaryInputChannels; ++c) {
+            float* channel = c < channels ? host[c] : nullptr;
+            slots[c] = channel ? channel + firstFrame : nullptr;
+            if (channel && AliasesAnOutput(data, channel)) {
+                Util::CopyFloats(frames, channel + firstFrame, own + c * ownBlockLength_);
+                slots[c] = own + c * ownBlockLength_;
+            }
+        }
+        if (mixes && channels == 2 && host[0] && host[1]) {
+            const float* left = host[0] + firstFrame;
+            const float* right = host[1] + firstFrame;
+            for (size_t i = 0; i < frames; ++i)
+                own[i] = (left[i] + right[i]) * 0.5f;
+            slots[0] = own;
+        }
     }
+    if (!anyArray)
+        return nullptr;
+    channelCount = kAuxiliaryInputChannels * auxInputCount_;
     return sideChainChannels_.data();
 }
 
@@ -274,6 +283,10 @@ void VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t firstFrame, s
 
 tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 try {
+    // The block's arrays are of the sample type its size names: read as the one set up they
+    // would be garbage to the core and to the host. Nothing of it is taken.
+    if (data.symbolicSampleSize != processSetup.symbolicSampleSize)
+        return kResultFalse;
     const int32_t thread = CurrentThreadNumber();
     setProcessingThread(thread);
     const uint32_t uiThread = uiThreadFlag(thread);
@@ -281,14 +294,8 @@ try {
     // An over-long block that reaches the core takes each slice's parameter values in turn;
     // every other block applies each queue's last point first, whatever becomes of it.
     const bool sliced = samples > ownBlockLength_;
-    bool changesApplied = false;
-    auto applyWholeBlockChanges = [&] {
-        if (data.inputParameterChanges && !changesApplied)
-            applyParameterChanges(*data.inputParameterChanges, uiThread);
-        changesApplied = true;
-    };
-    if (!sliced)
-        applyWholeBlockChanges();
+    if (!sliced && data.inputParameterChanges)
+        applyParameterChanges(*data.inputParameterChanges, uiThread);
     if (data.processContext)
         updateTransport(*data.processContext);
 
@@ -297,13 +304,15 @@ try {
     const bool wellFormed = usable && data.outputs && data.outputs[0].channelBuffers32 &&
                             (instrument ? instrumentOutputsUsable(data) : effectBusesUsable(data));
     if (!wellFormed) {
-        applyWholeBlockChanges();
+        if (sliced && data.inputParameterChanges)
+            applyParameterChanges(*data.inputParameterChanges, uiThread);
         return usable ? kResultFalse : kResultOk;
     }
 
     if (takesMidi()) {
         // Events from other threads first, then the block's own in the host's order.
-        collectQueuedMidi();
+        const uint32_t lastOffset = static_cast<uint32_t>(samples - 1);
+        collectQueuedMidi(lastOffset);
         if (data.inputEvents)
             translateEvents(*data.inputEvents, data.numSamples);
         if (!sliced)

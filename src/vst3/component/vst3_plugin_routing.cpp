@@ -20,8 +20,35 @@ constexpr size_t kControllerEventChunk = 64;
 // Host events translated per room made in the block's MIDI: a host that claims more events than
 // it delivers makes the MIDI grow by what it delivers, not by what it claims.
 constexpr int32 kHostEventChunk = 64;
+// No host event has this type.
+constexpr uint16 kUnwrittenEventType = 0xFFFF;
+
+// The offset itself when it lies in 0..lastOffset (one unsigned comparison), else the nearer end.
+inline uint32_t OffsetInside(int32 offset, uint32_t lastOffset)
+{
+    const uint32_t unsignedOffset = static_cast<uint32_t>(offset);
+    if (unsignedOffset <= lastOffset)
+        return unsignedOffset;
+    return offset < 0 ? 0 : lastOffset;
+}
 
 }  // namespace
+
+void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread)
+{
+    const int32 count = changes.getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes.getParameterData(i);
+        if (!queue)
+            continue;
+        // Where the block leaves the parameter is all the core needs: its last point.
+        const int32 last = queue->getPointCount() - 1;
+        int32 sampleOffset = 0;
+        ParamValue value = 0.0;
+        if (last >= 0 && queue->getPoint(last, sampleOffset, value) == kResultOk)
+            setParameterFromHost(queue->getParameterId(), value, uiThread);
+    }
+}
 
 void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiThread, const OffsetRange& range)
 {
@@ -45,23 +72,19 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiTh
     }
 }
 
-// Inline into the loop over the block's changes, its only caller: a call per change costs as much
-// as the rest of a core parameter's path.
+// Inline into the loops over the block's changes, its only callers: a call per change costs as
+// much as the rest of a core parameter's path.
 [[gnu::always_inline]] inline void VST3Plugin::setParameterFromHost(ParamID id, double normalized, uint32_t uiThread)
 {
-    if (id >= parameters_.size())
-        return;
-    if (parameters_.isControllerProxy(id)) {
-        queueControllerProxyChange(id, normalized);
+    if (id < coreParameters_.size()) {
+        ParameterValueRecord record{};
+        record.index = coreParameters_.coreIndex(id);
+        record.value = coreParameters_.plain(parameters_, id, normalized);
+        callCore(CoreOpcode::SetParameterValue, uiThread, &record);
         return;
     }
-    const ParameterEntry* entry = parameters_.entry(id);
-    if (!entry)
-        return;
-    ParameterValueRecord record{};
-    record.index = static_cast<int32_t>(entry->id);
-    record.value = parameters_.toPlain(static_cast<float>(normalized), entry->min, entry->max, entry->curve);
-    callCore(CoreOpcode::SetParameterValue, uiThread, &record);
+    if (parameters_.isControllerProxy(id))
+        queueControllerProxyChange(id, normalized);
 }
 
 // Apart from the core parameters' path, which goes inline into the loop over the block's changes.
@@ -73,24 +96,23 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiTh
 
 void VST3Plugin::translateEvents(IEventList& events, int32 numSamples)
 {
-    // A type no event has: an event the host answers for without writing it keeps it, and is
-    // skipped rather than taken for the one read before.
-    constexpr uint16 kUnwritten = 0xFFFF;
     const int32 count = events.getEventCount();
-    const int32 lastOffset = numSamples > 0 ? numSamples - 1 : 0;
+    // Every event lies inside its block: before it is its start, past it its last sample.
+    const uint32_t lastOffset = numSamples > 0 ? static_cast<uint32_t>(numSamples - 1) : 0;
     Event event{};
     for (int32 first = 0; first < count; first += kHostEventChunk) {
         const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
         const BlockMidi::Room room = makeMidiRoom(static_cast<size_t>(end - first));
         size_t written = 0;
         for (int32 i = first; i < end; ++i) {
-            event.type = kUnwritten;
-            if (events.getEvent(i, event) != kResultOk || event.type == kUnwritten)
+            // A type no event has: an event the host answers for without writing it keeps it and
+            // gives no word, rather than being taken for the one read before.
+            event.type = kUnwrittenEventType;
+            if (events.getEvent(i, event) != kResultOk)
                 continue;
             if (const std::optional<uint32_t> word = HostEventWord(event)) {
                 room.words[written] = *word;
-                // Every event lies inside its block: before it is its start, past it its last sample.
-                room.offsets[written] = static_cast<uint32_t>(std::clamp(event.sampleOffset, 0, lastOffset));
+                room.offsets[written] = OffsetInside(event.sampleOffset, lastOffset);
                 ++written;
             }
         }
