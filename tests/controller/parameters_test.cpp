@@ -221,9 +221,25 @@ TEST_F(ControllerWithComponent, ProxiesAndTagsPastTheTableAreNotAskedOfTheCore)
 {
     CoreValueIs(7.5f);
     EXPECT_EQ(controller->getParamNormalized(kCoreParameters), 0.0);
-    EXPECT_EQ(controller->getParamNormalized(kCoreParameters + kProxies - 1), 0.0);
+    EXPECT_NEAR(controller->getParamNormalized(kCoreParameters + kProxies - 1), 8192.0 / 16383.0, 1e-6);  // pitch bend
     EXPECT_EQ(controller->getParamNormalized(kCoreParameters + kProxies), 1.0);
     EXPECT_TRUE(ValueRequests().empty());
+}
+
+// A host's "reset parameters" sends every default: controllers and channel pressure at rest, pitch
+// bend at its centre; and what the host reads back afterwards is that default.
+TEST_F(ControllerWithComponent, AResetSendsEveryProxyItsRestingValueAndReadsItBack)
+{
+    for (uint32_t n = 0; n < kProxies; ++n) {
+        const ParamID tag = kCoreParameters + n;
+        ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(static_cast<int32>(tag), info), kResultOk) << n;
+        const double resting = n == 129 ? 8192.0 / 16383.0 : 0.0;
+        EXPECT_NEAR(info.defaultNormalizedValue, resting, 1e-6) << "proxy " << n;
+        EXPECT_NEAR(controller->getParamNormalized(tag), info.defaultNormalizedValue, 1e-6) << "proxy " << n;
+        const double plain = controller->normalizedParamToPlain(tag, info.defaultNormalizedValue);
+        EXPECT_NEAR(plain, n == 129 ? 8192.0 : 0.0, 1e-3) << "proxy " << n;
+    }
 }
 
 TEST_F(ControllerWithComponent, AValueTheCoreRefusesReadsAsPlainZero)

@@ -87,12 +87,43 @@ TEST(FillParameterInfo, FlagsAutomationAndOnlyTheDesignatedBypass)
     EXPECT_EQ(FilledInfo(table, 2).flags, 0);
 }
 
-TEST(FillParameterInfo, ProxyDefaultsClampAtTheirMaximum)
+struct ListFlagCase {
+    const char* what;
+    DescriptionFields fields;
+    bool list;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListFlagCase& c) { return out << c.what; }
+
+class ListFlagTest : public testing::TestWithParam<ListFlagCase> {};
+
+// A parameter with a name for each of its steps is a list: hosts show a menu, not a slider.
+TEST_P(ListFlagTest, MarksAParameterWithANameForEachStep)
+{
+    const ListFlagCase& c = GetParam();
+    const ParameterInfo info = FilledInfo(Table({c.fields}), 0);
+    EXPECT_EQ((info.flags & ParameterInfo::kIsList) != 0, c.list);
+    EXPECT_EQ(info.flags & ParameterInfo::kCanAutomate, ParameterInfo::kCanAutomate) << "the other flags stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFlagTest,
+    testing::Values(
+        ListFlagCase{"three names, two steps", {.valueList = "Clean\tWarm\tCrush", .kind = 2, .max = 2.0f}, true},
+        ListFlagCase{"numbers made for an unnamed stepped range", {.kind = 2, .min = 1.0f, .max = 4.0f}, true},
+        ListFlagCase{"two names of an on/off parameter", {.valueList = "Off\tOn", .kind = 1}, true},
+        ListFlagCase{"on/off without names", {.kind = 1}, false},
+        ListFlagCase{"fewer names than steps", {.valueList = "Low\tHigh", .kind = 2, .max = 2.0f}, false},
+        ListFlagCase{"more names than steps", {.valueList = "a\tb\tc\td", .kind = 2, .max = 2.0f}, false},
+        ListFlagCase{"a stepped range too long for made names", {.kind = 2, .max = 150.0f}, false},
+        ListFlagCase{"continuous, with names", {.valueList = "a\tb", .kind = 0}, false}));
+
+TEST(FillParameterInfo, ProxyDefaultsAreTheControllersRestingValues)
 {
     const ParameterTable table = Table({{}}, true);
     for (uint32_t n = 0; n < kControllerProxyCount; ++n) {
         const ParameterInfo info = FilledInfo(table, 1 + n);
-        const double expected = n >= kChannelPressureProxy ? 8192.0 / 16383.0 : 1.0;
+        const double expected = n == 129 ? 8192.0 / 16383.0 : 0.0;  // pitch bend at its centre
         EXPECT_NEAR(info.defaultNormalizedValue, expected, 1e-6) << n;
         EXPECT_EQ(info.flags, 0) << n;
         EXPECT_EQ(Text(info.units), u"cc");

@@ -62,7 +62,7 @@ TEST(ParameterTable, InstrumentsAndMidiEffectsGetTheControllerProxies)
         EXPECT_EQ(proxy.valueList, "");
         EXPECT_EQ(proxy.min, 0.0f);
         EXPECT_EQ(proxy.max, n >= 128 ? 16383.0f : 127.0f);
-        EXPECT_EQ(proxy.defaultValue, 8192.0f);
+        EXPECT_EQ(proxy.defaultValue, n == 129 ? 8192.0f : 0.0f);  // pitch bend centred, the others at rest
         EXPECT_FALSE(proxy.automatable);
         EXPECT_FALSE(proxy.minusInfinityAtMin);
         EXPECT_TRUE(table.isControllerProxy(*index));
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurrentNormalizedTest,
                                          CurrentValueCase{"failed call, plain 0 inside the range", 0, 1, -15.0f, 1.0, true},
                                          CurrentValueCase{"NaN from the core", 0, 0, std::numeric_limits<float>::quiet_NaN(), 0.0, true},
                                          CurrentValueCase{"proxy", 2, 0, 5.0f, 0.0, false},
-                                         CurrentValueCase{"last proxy", 131, 0, 5.0f, 0.0, false},
+                                         CurrentValueCase{"last proxy, pitch bend at its centre", 131, 0, 5.0f, 8192.0 / 16383.0, false},
                                          CurrentValueCase{"outside the table", 132, 0, 5.0f, 1.0, false}));
 
 }  // namespace

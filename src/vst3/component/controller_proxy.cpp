@@ -6,7 +6,11 @@
 namespace {
 constexpr float kSevenBitMax = 127.0f;
 constexpr float kFourteenBitMax = 16383.0f;
-constexpr float kProxyDefault = 8192.0f;  // the pitch-bend centre, for every proxy
+// Where a host's reset puts each proxy: a controller or the channel pressure at rest (0), the
+// pitch bend at its centre. A default of 8192 for every proxy would reset the 7-bit controllers to
+// 127: sustain held, all sound off, all notes off.
+constexpr float kRestingValue = 0.0f;
+constexpr float kPitchBendCentre = 8192.0f;
 }  // namespace
 
 ParameterEntry ControllerProxyEntry(uint32_t n, uint32_t coreCount)
@@ -19,7 +23,7 @@ ParameterEntry ControllerProxyEntry(uint32_t n, uint32_t coreCount)
     entry.units = "cc";
     entry.min = 0.0f;
     entry.max = n >= kChannelPressureProxy ? kFourteenBitMax : kSevenBitMax;
-    entry.defaultValue = kProxyDefault;
+    entry.defaultValue = n == kPitchBendProxy ? kPitchBendCentre : kRestingValue;
     entry.automatable = false;
     entry.minusInfinityAtMin = false;
     return entry;

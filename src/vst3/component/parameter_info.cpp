@@ -41,6 +41,9 @@ Steinberg::tresult FillParameterInfo(const ParameterTable& table, uint32_t index
         info.flags |= Steinberg::Vst::ParameterInfo::kCanAutomate;
     if (table.isBypass(*entry))
         info.flags |= Steinberg::Vst::ParameterInfo::kIsBypass;
+    // One name for each step: hosts offer a menu of the names instead of a slider.
+    if (info.stepCount > 0 && ValueNameCount(*entry) == static_cast<size_t>(info.stepCount) + 1)
+        info.flags |= Steinberg::Vst::ParameterInfo::kIsList;
     return Steinberg::kResultOk;
 }
 

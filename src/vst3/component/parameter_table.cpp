@@ -150,8 +150,9 @@ double ParameterTable::currentNormalized(uint32_t index, const CoreRequest& call
     const ParameterEntry* parameter = entry(index);
     if (!parameter)
         return 1.0;
+    // A proxy reads back its default, the value a host's reset sends.
     if (isControllerProxy(index))
-        return 0.0;
+        return toNormalized(parameter->defaultValue, parameter->min, parameter->max, parameter->curve);
     ParameterValueRecord record{static_cast<int32_t>(parameter->id), 0.0f};
     const float plain = callCore(CoreOpcode::GetParameterValue, onUiThread, &record) == 0 ? record.value : 0.0f;
     return toNormalized(plain, parameter->min, parameter->max, parameter->curve);

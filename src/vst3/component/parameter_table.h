@@ -81,8 +81,8 @@ public:
     // UTF-8 text of the entry's value at `normalized`; nothing outside the table or where the
     // entry has no text for it.
     std::optional<std::string> valueText(uint32_t index, float normalized) const;
-    // The core's current value of the parameter, normalized: 1 outside the table, 0 for a proxy,
-    // and plain value 0 when the core does not answer.
+    // The core's current value of the parameter, normalized: 1 outside the table, its default for a
+    // proxy, and plain value 0 when the core does not answer.
     double currentNormalized(uint32_t index, const CoreRequest& callCore, uint32_t onUiThread) const;
 
     // Marks of open core edit gestures, the instance's own; the caller holds the instance lock.

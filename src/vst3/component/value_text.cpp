@@ -87,6 +87,11 @@ int32_t StepCount(const ParameterEntry& entry)
     }
 }
 
+size_t ValueNameCount(const ParameterEntry& entry)
+{
+    return Util::Split(entry.valueList, kValueSeparator).size();
+}
+
 std::string GeneratedValueList(float min, float max)
 {
     const double first = RoundHalfAway(min);
