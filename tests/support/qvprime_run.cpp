@@ -7,16 +7,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
+#include "support/child_process.h"
 #include "support/module_primer.h"
 
 namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 // A file the child writes to as one of its standard handles.
 OwnedHandle InheritableFile(const std::wstring& path)
@@ -62,17 +57,10 @@ QvprimeRun RunQvprime(const std::vector<std::wstring>& arguments, const std::wst
         startup.hStdInput = nullptr;
         startup.hStdOutput = out.get();
         startup.hStdError = err.get();
-        PROCESS_INFORMATION process{};
-        std::wstring line = CommandLine(TestProgramDirectory() + L"qvprime.exe", arguments);
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process)) {
-            ADD_FAILURE() << "CreateProcessW failed, error " << GetLastError();
-            return run;
-        }
-        OwnedHandle processHandle(process.hProcess);
-        OwnedHandle threadHandle(process.hThread);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        const ChildRun child = RunChild(CommandLine(TestProgramDirectory() + L"qvprime.exe", arguments), startup, workingFolder);
+        if (!child.finished)
+            ADD_FAILURE() << child.failure;
+        run.exitCode = child.finished ? child.exitCode : QvprimeRun::kNotFinished;
     }
     run.out = FileText(outPath);
     run.err = FileText(errPath);
