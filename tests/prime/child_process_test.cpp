@@ -45,7 +45,7 @@ TEST(ChildProcess, AProgramThatNeverReturnsIsEndedAndNamed)
     // cmd.exe waits for commands on an input nobody writes to.
     Pipe input = MakePipe(true);
     Pipe output = MakePipe(false);
-    const ChildRun run = RunChild(kCmd + L" /k", Startup(input.read.get(), output.write.get()), L"",
+    const ChildRun run = RunChild(kCmd + L" /k", Startup(input.read.get(), output.write.get()), {},
                                   std::chrono::seconds(2));
     EXPECT_FALSE(run.finished);
     EXPECT_NE(run.failure.find("cmd.exe did not return within 2 s: ended it"), std::string::npos) << run.failure;
@@ -57,7 +57,7 @@ TEST(ChildProcess, AProgramThatNeverReturnsIsEndedAndNamed)
 TEST(ChildProcess, AProgramThatReturnsGivesItsExitCode)
 {
     Pipe output = MakePipe(false);
-    const ChildRun run = RunChild(kCmd + L" /c exit 3", Startup(nullptr, output.write.get()), L"");
+    const ChildRun run = RunChild(kCmd + L" /c exit 3", Startup(nullptr, output.write.get()), {});
     EXPECT_TRUE(run.finished) << run.failure;
     EXPECT_EQ(run.exitCode, 3u);
     EXPECT_EQ(run.failure, "");
@@ -65,7 +65,7 @@ TEST(ChildProcess, AProgramThatReturnsGivesItsExitCode)
 
 TEST(ChildProcess, AProgramThatCannotStartIsNamedWithTheError)
 {
-    const ChildRun run = RunChild(L"\"C:\\windows\\no such program.exe\" --x", Startup(nullptr, nullptr), L"");
+    const ChildRun run = RunChild(L"\"C:\\windows\\no such program.exe\" --x", Startup(nullptr, nullptr), {});
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.failure, "CreateProcessW failed for no such program.exe, error " + std::to_string(ERROR_FILE_NOT_FOUND));
 }

@@ -29,6 +29,14 @@ struct ChildRun {
 ChildRun RunChild(std::wstring commandLine, const STARTUPINFOW& startup, const std::wstring& workingFolder,
                   std::chrono::milliseconds limit = kChildTimeLimit);
 
+// A file the child writes to as one of its standard handles (null when it cannot be made, a test
+// failure then).
+OwnedHandle InheritableOutputFile(const std::wstring& path);
+
+// What a child wrote to such a file; the child writes in text mode, and its line ends come back as
+// "\n" so that tests can match whole lines.
+std::string CapturedText(const std::wstring& path);
+
 // Calls start, which returns 0 or a Win32 error, again while it fails with the transient error,
 // a few times; the last answer.
 DWORD StartWithRetries(const std::function<DWORD()>& start);
