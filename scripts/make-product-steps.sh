@@ -54,15 +54,20 @@ take_away_what_was_made() {  # folder, record of what the last run made there
 
 # The states of every build made so far stay beside the product: each make restores them into this
 # build and stops before priming when one comes back to other values; this build's layout adds its
-# own the first time.
+# own the first time, from a product build (a test bundle is for trying a build out) that passed
+# every check. The core is checked with the CoreConfig the product's hook configuration gives it.
 states="$here/states"
+save_states=(--save-states "$(windows_path "$states")")
+[ "$test_bundle" = no ] || save_states=()
 step "check-core: $build/check-core.txt (states kept in $states)"
 check_status=0
 "$QV_WINE" "$qvhost" check-core "$(windows_path "$build/$core_dll")" --short-name "$short_name" \
-  --compare-states "$(windows_path "$states")" --save-states "$(windows_path "$states")" </dev/null \
+  --hook-config "$hook_config" --compare-states "$(windows_path "$states")" "${save_states[@]}" </dev/null \
   | tee "$build/check-core.txt" || check_status=$?
 if [ "$check_status" -ne 0 ]; then
-  if grep -q '^FAIL state layout-' "$build/check-core.txt"; then
+  # A damaged kept file or another product's states say what to do in their own lines.
+  if grep '^FAIL state layout-' "$build/check-core.txt" |
+    grep -qv -e ': not a state check-core kept' -e ': kept with layout id '; then
     echo "error: this build restores a state kept in $states to other values, or refuses it (the FAIL state lines above): a host would restore a musician's saved song so; raise StateLayoutVersion in src/description.h and convert the older layout in loadRawState, or keep the layout as it was" >&2
   fi
   echo "make-product.sh stopped at \"check-core\": a check failed (see $build/check-core.txt)" >&2

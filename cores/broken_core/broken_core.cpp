@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "broken_core_faults.h"
+#include "broken_core_parameter_faults.h"
 #include "qvcore/channel_count.h"
 #include "qvcore/kit/core_dispatch.h"
 #include "qvcore/kit/parameter_definition.h"
@@ -29,7 +30,9 @@ std::vector<ParameterDefinition> Parameters(Fault fault)
         mode.valueNames.pop_back();
     if (fault == Fault::EditorWithoutController)
         return {};
-    return {gain, mode};
+    std::vector<ParameterDefinition> parameters{gain, mode};
+    LayParameterFaultOver(fault, parameters);
+    return parameters;
 }
 
 class BrokenCore final : public CoreInstance {
@@ -101,7 +104,7 @@ private:
     std::vector<float> stateFields() const
     {
         std::vector<float> fields = values_;
-        if (fault_ == Fault::StateFieldsReordered)
+        if (StoresFieldsReversed(fault_))
             std::reverse(fields.begin(), fields.end());
         if (fault_ == Fault::StateGrown)
             fields.push_back(0.5f);
@@ -109,7 +112,7 @@ private:
     }
     void takeStateFields(std::vector<float> fields)
     {
-        if (fault_ == Fault::StateFieldsReordered)
+        if (StoresFieldsReversed(fault_))
             std::reverse(fields.begin(), fields.end());
         fields.resize(values_.size());
         values_ = fields;
@@ -137,10 +140,11 @@ private:
     }
     bool loadState(const uint8_t* payload, size_t size, int32_t) override
     {
-        if (size != stateFields().size() * sizeof(float))
+        const size_t fieldsSize = stateFields().size() * sizeof(float);
+        if (size != fieldsSize && fault_ != Fault::StateOverread)
             return false;
-        std::vector<float> fields(size / sizeof(float));
-        std::memcpy(fields.data(), payload, size);
+        std::vector<float> fields(fieldsSize / sizeof(float));
+        std::memcpy(fields.data(), payload, fieldsSize);
         if (fault_ != Fault::StateNotRestored)
             takeStateFields(fields);
         if (fault_ == Fault::DefaultClampedOnLoad)

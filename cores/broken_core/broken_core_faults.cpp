@@ -41,6 +41,11 @@ constexpr NamedFault kFaults[] = {
     {"state-fields-reordered", Fault::StateFieldsReordered},
     {"state-grown", Fault::StateGrown},
     {"state-version-1", Fault::StateVersion1},
+    {"parameters-reordered", Fault::ParametersReordered},
+    {"parameter-renamed", Fault::ParameterRenamed},
+    {"two-parameters-one-name", Fault::TwoParametersOneName},
+    {"latin1-parameter-name", Fault::Latin1ParameterName},
+    {"state-overread", Fault::StateOverread},
 };
 
 }  // namespace

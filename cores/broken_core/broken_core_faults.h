@@ -36,6 +36,11 @@ enum class Fault {
     StateFieldsReordered,     // a later build: its state's fields in another order, the layout version kept
     StateGrown,               // a later build: a field more in its state, the layout version kept
     StateVersion1,            // a later build: layout version 1, converting the states of version 0
+    ParametersReordered,      // a later build: its parameters in another order, the payload as it was
+    ParameterRenamed,         // a later build: Gain named Level, the payload as it was
+    TwoParametersOneName,     // Mode named Gain too
+    Latin1ParameterName,      // a parameter name in Latin-1, not UTF-8
+    StateOverread,            // takes a shorter payload and reads its fields past its end
 };
 
 // The faults that make the core an instrument with one auxiliary stereo output.

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+// What each hook instance reserves off the audio thread: far more events than hosts send in a
+// block (a first block of 5000 grows nothing on the audio thread); 64 KB an instance.
+inline constexpr size_t kReservedBlockMidiEvents = 8192;
+
 class BlockMidi {
 public:
     void reserve(size_t capacity)

@@ -21,12 +21,6 @@ using namespace qvcore;
 
 extern "C" int32_t PluginHookCallback(int32_t magic, int32_t opcode, uint32_t arg, void* instance, void* data);
 
-namespace {
-
-constexpr size_t kReservedMidiEvents = 1000;
-
-}  // namespace
-
 std::atomic<float>& LastSampleRate()
 {
     static std::atomic<float> rate{44100.0f};
@@ -62,7 +56,7 @@ PluginHook::PluginHook(float sampleRate, int32_t channelFormat, bool scanning)
         openDuration_ = stopwatch.ElapsedSeconds();
         monoAuxiliary_ = cachedDescription_->description.auxInputsAsOneChannel() ? 1 : 0;
     }
-    blockMidi_.reserve(kReservedMidiEvents);
+    blockMidi_.reserve(kReservedBlockMidiEvents);
 }
 
 void PluginHook::openCoreInstance(const CoreLink& link, bool scanning)

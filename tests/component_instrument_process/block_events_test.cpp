@@ -1,6 +1,8 @@
 // What reaches the core of a host's events and of an over-long block: only events the host
 // wrote, every offset inside its block and slice, an event on a slice boundary in the later
 // slice, and each slice in the bar that holds its start.
+#include <thread>
+
 #include "instrument_fixture.h"
 
 using namespace InstrumentTest;
@@ -53,6 +55,13 @@ TEST_F(InstrumentProcess, AnEventTheHostAnswersForWithoutWritingItGivesTheCoreNo
 
 TEST_F(InstrumentProcess, EveryOffsetStaysInsideItsBlock)
 {
+    // Queued from another thread for the core first, with offsets of its own.
+    std::thread other([this] {
+        component_->enqueueHostMidiEvent({0xB0017F00u, 15});
+        component_->enqueueHostMidiEvent({0xB0027F00u, 16});
+        component_->enqueueHostMidiEvent({0xB0037F00u, UINT32_MAX});
+    });
+    other.join();
     HostEventList events;
     events.add(NoteOn(0, 60, 1.0f, -5));
     events.add(NoteOn(0, 61, 1.0f, INT32_MIN));
@@ -65,7 +74,14 @@ TEST_F(InstrumentProcess, EveryOffsetStaysInsideItsBlock)
     data.inputEvents = &events;
     ASSERT_EQ(component_->process(data), kResultOk);
     EXPECT_EQ(MidiReceivedByCore(),
-              (Midi{{NoteOnWord(60), 0}, {NoteOnWord(61), 0}, {NoteOnWord(62), 15}, {NoteOnWord(63), 15}, {NoteOnWord(64), 15}}));
+              (Midi{{0xB0017F00u, 15},
+                    {0xB0027F00u, 15},
+                    {0xB0037F00u, 15},
+                    {NoteOnWord(60), 0},
+                    {NoteOnWord(61), 0},
+                    {NoteOnWord(62), 15},
+                    {NoteOnWord(63), 15},
+                    {NoteOnWord(64), 15}}));
 }
 
 // Slices of kMaxBlock: [0, 32), [32, 64), [64, 69).

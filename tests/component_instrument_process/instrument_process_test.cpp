@@ -189,6 +189,24 @@ TEST_F(InstrumentProcess, WarmedUpBlocksWithNotesAndProxiesAllocateNothing)
     EXPECT_EQ(MidiReceivedByCore().size(), 45u);
 }
 
+// The block's MIDI is sized before any block: a host's first block with 5000 events grows
+// nothing on the audio thread, and every event reaches the core.
+TEST_F(InstrumentProcess, AFirstBlockOf5000EventsAllocatesNothing)
+{
+    HostEventList events;
+    for (int i = 0; i < 5000; ++i)
+        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), 0.5f, i % 16));
+    AudioBlock block(16);
+    block.addOutput(2);
+    ProcessData& data = block.data();
+    data.inputEvents = &events;
+
+    AllocationCounter counter;
+    ASSERT_EQ(component_->process(data), kResultOk);
+    EXPECT_EQ(counter.allocations(), 0u);
+    EXPECT_EQ(MidiReceivedByCore().size(), 5000u);
+}
+
 // The host's mono bus holds exactly what the core wrote in the bus's first channel, whether the
 // core writes only that channel (as the contract says at code 0) or a pair; each mono bus has a
 // spare of its own for the second.

@@ -78,6 +78,26 @@ TEST_F(EffectProcess, EachSliceOfAnOverLongBlockTakesTheLastValueAtOrBeforeItsEn
     EXPECT_EQ(counter.allocations(), 0u);
 }
 
+// A point on a slice's first frame is that slice's, not the one before it.
+TEST_F(EffectProcess, APointOnASlicesFirstFrameBelongsToThatSlice)
+{
+    AudioBlock block(2 * kMaxBlock + 3);
+    block.addInput(2);
+    block.addOutput(2);
+    HostParameterChanges changes;
+    changes.add(0, {{0, 0.1}, {kMaxBlock, 0.5}, {2 * kMaxBlock, 0.9}});
+    ProcessData& data = block.data();
+    data.inputParameterChanges = &changes;
+
+    ASSERT_EQ(component_->process(data), kResultOk);
+
+    const Request process{CoreOpcode::Process, 0, 0.0f};
+    const std::vector<Request> expected{{CoreOpcode::SetParameterValue, 0, 1.0f}, process,
+                                        {CoreOpcode::SetParameterValue, 0, 5.0f}, process,
+                                        {CoreOpcode::SetParameterValue, 0, 9.0f}, process};
+    EXPECT_EQ(ValuesAndBlocks(), expected);
+}
+
 // A block that does not reach the core applies each queue's last point, as any block does.
 TEST_F(EffectProcess, AnOverLongBlockThatCannotBeProcessedStillAppliesItsLastValues)
 {

@@ -131,6 +131,19 @@ TEST_F(SurroundEffect, ARequestRefusedForItsAuxiliaryInputChangesNothing)
     EXPECT_EQ(component->channelFormat(), 8);
 }
 
+// The inputs of the request hold (5.1 with the side-chain): refused for the output it names past
+// the product's one, the request changes no bus and tells the core nothing.
+TEST_F(SurroundEffect, ARequestRefusedForAnOutputTheProductLacksChangesNothing)
+{
+    start(u"Some Host");
+    const std::vector<BusSeen> before = inputs();
+    EXPECT_EQ(Ask(*component, {{0x3F, 0x3}, {0x3F, 0x3}}), kResultFalse);
+    EXPECT_EQ(component->channelFormat(), ChannelFormat::Stereo);
+    EXPECT_TRUE(ReportedChannelFormats().empty());
+    EXPECT_EQ(inputs(), before);
+    EXPECT_EQ(outputs(), (std::vector<BusSeen>{{"Stereo Out", 0x3, kMain, true}}));
+}
+
 TEST_F(SurroundEffect, ARequestMatchingNoRowLeavesTheBuses)
 {
     start(u"Some Host");

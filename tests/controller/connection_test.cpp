@@ -87,6 +87,43 @@ private:
     IPtr<IConnectionPoint> destination_;
 };
 
+// A peer that keeps a reference to every message it is sent, as a host that forwards messages
+// later does.
+class KeepingPeer : public FObject, public IConnectionPoint {
+public:
+    ~KeepingPeer() override
+    {
+        for (IMessage* message : kept)
+            message->release();
+    }
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage* message) override
+    {
+        message->addRef();
+        kept.push_back(message);
+        return kResultOk;
+    }
+
+    std::vector<IMessage*> kept;
+
+    OBJ_METHODS(KeepingPeer, FObject)
+    DEFINE_INTERFACES
+        DEF_INTERFACE(IConnectionPoint)
+    END_DEFINE_INTERFACES(FObject)
+    REFCOUNT_METHODS(FObject)
+};
+
+// A host application that makes no objects, messages included (some scanners).
+class NoMessageHost : public HostApplication {
+public:
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kResultFalse;
+    }
+};
+
 void Announce(VST3EditController& controller, const char* id, int64 address)
 {
     HostMessage message;
@@ -303,6 +340,34 @@ TEST_F(ControllerConnection, TerminatingWithoutDisconnectLeavesNeitherHoldingThe
             plugin = nullptr;
             EXPECT_EQ(Core().callCount(CoreOpcode::CloseInstance), 1) << what;
         }
+    }
+}
+
+// The message of the module's own that stands in for the host's is the peer's alone once sent:
+// the peer's release is its last.
+TEST_F(ControllerConnection, TheMessageMadeForAHostThatMakesNoneIsLetGoOfOnceSent)
+{
+    NoMessageHost scanner;
+    struct Side {
+        const char* what;
+        ComponentBase* sender;
+        const char* id;
+    };
+    const Side sides[] = {{"component", component.get(), "VST_PLUGIN_PTR"},
+                          {"controller", controller.get(), "VST_EDIT_CONTROLLER_PTR"}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.what);
+        IPtr<KeepingPeer> keeping = owned(new KeepingPeer);
+        ASSERT_EQ(side.sender->initialize(&scanner), kResultOk);
+        ASSERT_EQ(side.sender->connect(keeping), kResultOk);
+        side.sender->disconnect(keeping);
+        side.sender->terminate();
+
+        ASSERT_EQ(keeping->kept.size(), 1u);
+        IMessage* message = keeping->kept.front();
+        EXPECT_STREQ(message->getMessageID(), side.id);
+        keeping->kept.clear();
+        EXPECT_EQ(message->release(), 0u);
     }
 }
 

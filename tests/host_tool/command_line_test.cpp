@@ -145,6 +145,21 @@ TEST(CommandLine, ReadsCheckCoreOptions)
     EXPECT_EQ(command.value->modulePath, "c.dll");
     EXPECT_EQ(command.value->coreConfig, "edition=pro");
     EXPECT_EQ(command.value->shortName, "Demo Effect");
+
+    // A product's hook configuration gives the core its CoreConfig, as the module takes it out.
+    const struct {
+        const char* hookConfig;
+        const char* coreConfig;
+    } cases[] = {
+        {"FixedChannelConfig:stereo|CoreConfig:edition=pro", "edition=pro"},
+        {"coreconfig: trimmed |Media:VST3-Factory Presets", "trimmed"},
+        {"FixedChannelConfig:stereo", ""},
+    };
+    for (const auto& c : cases) {
+        const Parsed<CommandLine> hooked = ParseCommandLine({"check-core", "c.dll", "--hook-config", c.hookConfig});
+        ASSERT_TRUE(hooked.ok()) << hooked.error;
+        EXPECT_EQ(hooked.value->coreConfig, c.coreConfig) << c.hookConfig;
+    }
 }
 
 TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
@@ -183,7 +198,11 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"state"}, "state needs save, load, dump or roundtrip"},
         {{"state", "copy", "m.vst3", "f"}, "unknown state action 'copy'"},
         {{"state", "save", "m.vst3"}, "usage: state save"},
-        {{"state", "save", "m.vst3", "f", "--out", "o.wav"}, "state save takes no options"},
+        {{"state", "save", "m.vst3", "f", "--out", "o.wav"},
+         "state save takes the state file, then only --set Name=value options (state save <module> <file> --set "
+         "Name=value ...), not '--out'"},
+        {{"state", "save", "m.vst3", "--set", "Gain=1", "f"},
+         "state save takes the state file first, then --set Name=value options"},
         {{"state", "save", "m.vst3", "f", "--set"}, "the option --set needs a value"},
         {{"state", "save", "m.vst3", "f", "--set", "Gain"}, "written Name=value"},
         {{"render", "m.vst3", "--out", "o.wav", "--length", "1", "--tempo", "0"}, "invalid value '0' for --tempo"},
@@ -201,6 +220,9 @@ TEST(CommandLine, RefusesWrongCommandLinesWithTheReason)
         {{"check-core", "c.dll", "--config", std::string(1024, 'x')}, "--config must be shorter than 1024 bytes"},
         {{"check-core", "c.dll", "--short-name", std::string(1024, 'x')}, "--short-name must be shorter than 1024 bytes"},
         {{"check-core", "c.dll", "--out", "o.wav"}, "unknown option --out"},
+        {{"check-core", "c.dll", "--hook-config", "CoreConfig:a:b"}, "--hook-config: Invalid hook config string"},
+        {{"check-core", "c.dll", "--config", "a", "--hook-config", "CoreConfig:b"},
+         "give the core's text once: --config or --hook-config"},
     };
     for (const Case& c : cases) {
         const Parsed<CommandLine> command = ParseCommandLine(c.args);

@@ -218,6 +218,90 @@ TEST_F(HostRun, RenderPassesTheInputThroughInBlocksAndWritesTheChosenFormat)
     EXPECT_EQ(core.control().callCount(CoreOpcode::Process), 2 * 13);
 }
 
+AudioData Constant(size_t frames, const std::vector<float>& values, double sampleRate = 44100)
+{
+    AudioData audio;
+    audio.sampleRate = sampleRate;
+    for (const float value : values)
+        audio.channels.emplace_back(frames, value);
+    return audio;
+}
+
+// Each --sidechain file feeds its side-chain bus, in order, and a file of another channel count
+// than its bus (a 4-channel input into a stereo effect) is fitted with a warning saying how.
+TEST_F(HostRun, RenderFeedsEachSideChainFileToItsBusAndWarnsOfOtherChannelCounts)
+{
+    CoreDescription description = EffectDescription();
+    description.setUint32(DescriptionField::AuxInputCount, 2);
+    core.control().setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
+    core.control().setProcessedChannels(2);
+    writeWav(file("in.wav"), StereoRamp(300), SampleFormat::Float32);
+    writeWav(file("in4.wav"), Constant(300, {0.1f, 0.2f, 0.3f, 0.4f}), SampleFormat::Float32);
+    writeWav(file("mono.wav"), Constant(300, {0.25f}), SampleFormat::Float32);
+    writeWav(file("stereo.wav"), Constant(300, {0.5f, -0.75f}), SampleFormat::Float32);
+    writeWav(file("48k.wav"), Constant(300, {0.5f, -0.75f}, 48000), SampleFormat::Float32);
+    const std::string monoFits = "warning: the side-chain " + file("mono.wav") +
+                                 " has 1 channel, side-chain bus 1 takes 2 channels: its one channel feeds every "
+                                 "channel of the bus\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        int exitCode;
+        std::vector<std::string> errLines;  // each in the error output
+        std::vector<std::vector<float>> sideChainFirst;  // per bus, the first sample of each channel
+    };
+    const Case cases[] = {
+        {"a mono and a stereo file",
+         {"--in", file("in.wav"), "--sidechain", file("mono.wav"), "--sidechain", file("stereo.wav")},
+         0,
+         {monoFits},
+         {{0.25f, 0.25f}, {0.5f, -0.75f}}},
+        {"one file for two buses",
+         {"--in", file("in.wav"), "--sidechain", file("stereo.wav")},
+         0,
+         {"warning: side-chain bus 2 gets silence: no --sidechain file for it\n"},
+         {{0.5f, -0.75f}, {0.0f, 0.0f}}},
+        {"a 4-channel input",
+         {"--in", file("in4.wav"), "--sidechain", file("stereo.wav"), "--sidechain", file("stereo.wav")},
+         0,
+         {"warning: the input " + file("in4.wav") +
+          " has 4 channels, the main input bus takes 2 channels: channels 3 to 4 are left out\n"},
+         {{0.5f, -0.75f}, {0.5f, -0.75f}}},
+        {"three files for two buses",
+         {"--in", file("in.wav"), "--sidechain", file("stereo.wav"), "--sidechain", file("stereo.wav"), "--sidechain",
+          file("stereo.wav")},
+         1,
+         {"error: 3 --sidechain files for the plug-in's 2 side-chain input buses\n"},
+         {}},
+        {"a side-chain at another rate",
+         {"--in", file("in.wav"), "--sidechain", file("48k.wav")},
+         1,
+         {"error: the side-chain " + file("48k.wav") + " is at 48000"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{"render", module(), "--out", file("out.wav"), "--block", "100"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        for (const std::string& line : c.errLines)
+            EXPECT_TRUE(Contains(run.err, line)) << line << "\n" << run.err;
+        // A file of its bus's channel count is fed without a word.
+        EXPECT_FALSE(Contains(run.err, "stereo.wav has")) << run.err;
+        if (c.sideChainFirst.empty())
+            continue;
+        TestCoreBlock block{};
+        ASSERT_TRUE(core.control().lastBlock(&block));
+        ASSERT_EQ(block.auxInputCount, 2);
+        for (size_t bus = 0; bus < c.sideChainFirst.size(); ++bus) {
+            ASSERT_EQ(block.auxChannels[bus], 2) << bus;
+            for (size_t channel = 0; channel < 2; ++channel)
+                EXPECT_EQ(block.auxFirst[bus][channel], c.sideChainFirst[bus][channel]) << bus << " " << channel;
+        }
+    }
+}
+
 // The layouts asked for on the command line reach the core as its channel format; the output
 // file has the output layout's channels, each carrying what the input fed it.
 TEST_F(HostRun, RenderAsksForTheLayoutsGivenAndReportsARefusal)

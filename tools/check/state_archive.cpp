@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-#include "file_bytes.h"
+#include "hook/state_blob.h"
+#include "kept_parameter_match.h"
+#include "kept_states.h"
 #include "parameter_check.h"
 #include "qvcore/state_records.h"
 #include "state_transfer.h"
-#include "util/utf.h"
 
 using namespace qvcore;
-using Json = nlohmann::ordered_json;
 
 namespace HostTool {
 namespace {
@@ -23,110 +20,26 @@ namespace {
 constexpr float kOpeningRate = 44100.0f;
 constexpr uint8_t kPrefill = 0x3C;
 
-std::filesystem::path FsPath(const std::string& utf8) { return std::filesystem::path(Util::ToUtf16(utf8)); }
-std::string Utf8(const std::filesystem::path& path) { return Util::ToUtf8(path.wstring().c_str()); }
-
-std::string LayoutFolderName(uint32_t id, uint32_t version)
+std::string Hex(uint32_t value)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "layout-%08X-v%u", id, version);
-    return name;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
 }
 
-struct KeptValue {
-    std::string name;
-    float value;
-};
-
-// One state of a build: its layout, its payload and the values it holds.
-struct KeptState {
-    std::string name;
-    StateBlobHeader header{};
-    std::vector<uint8_t> payload;
-    std::vector<KeptValue> values;
-    std::string problem;
-};
-
-KeptState StateOf(const CoreConnection& core, const CoreDescription& product,
-                  const std::vector<ParameterDescription>& parameters, const std::string& name, bool moved)
+std::vector<std::string> EscapedNames(const std::vector<ParameterDescription>& parameters)
 {
-    KeptState kept{name, {}, {}, {}, ""};
-    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
-    for (size_t index = 0; index < parameters.size() && moved; ++index) {
-        const ParameterDescription& parameter = parameters[index];
-        float value = ValueAt(parameter, 0.25f);
-        if (value == parameter.defaultValue)
-            value = ValueAt(parameter, 0.75f);
-        SetParameter(instance, static_cast<int32_t>(index), value, 1);
-    }
-    SavedState saved = SaveState(instance, kPrefill);
-    if (!saved.problem.empty()) {
-        kept.problem = saved.problem;
-        return kept;
-    }
-    kept.payload = std::move(saved.payload);
-    kept.header = {product.stateLayoutId(), product.stateLayoutVersion(), static_cast<uint32_t>(kept.payload.size())};
-    for (size_t index = 0; index < parameters.size(); ++index)
-        if (const std::optional<float> value = ParameterValue(instance, static_cast<int32_t>(index)))
-            kept.values.push_back({ParameterName(parameters[index]), *value});
-    return kept;
-}
-
-std::string WriteKept(const KeptState& kept, const std::filesystem::path& folder)
-{
-    std::vector<uint8_t> blob(kStateBlobHeaderSize + kept.payload.size());
-    std::memcpy(blob.data(), &kept.header, sizeof kept.header);
-    std::copy(kept.payload.begin(), kept.payload.end(), blob.begin() + kStateBlobHeaderSize);
-    if (std::string error = WriteFileBytes(Utf8(folder / (kept.name + ".state")), blob); !error.empty())
-        return error;
-    Json values = Json::array();
-    for (const KeptValue& value : kept.values)
-        values.push_back({{"name", value.name}, {"value", value.value}});
-    const Json description{{"layout id", kept.header.layoutId},
-                           {"layout version", kept.header.layoutVersion},
-                           {"payload size", kept.header.payloadSize},
-                           {"values", values}};
-    const std::string text = description.dump(2) + "\n";
-    return WriteFileBytes(Utf8(folder / (kept.name + ".json")), std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-std::optional<KeptState> ReadKept(const std::filesystem::path& json, std::string& error)
-{
-    const Parsed<std::vector<uint8_t>> text = ReadFileBytes(Utf8(json));
-    std::filesystem::path statePath = json;
-    statePath.replace_extension(".state");
-    const Parsed<std::vector<uint8_t>> blob = ReadFileBytes(Utf8(statePath));
-    if (!text.ok() || !blob.ok()) {
-        error = !text.ok() ? text.error : blob.error;
-        return std::nullopt;
-    }
-    // The folder is the vendor's: a file edited or damaged there is told, never trusted.
-    const Json description = Json::parse(text.value->begin(), text.value->end(), nullptr, false);
-    const bool readable = !description.is_discarded() && description.is_object() && description.contains("values") &&
-                          description["values"].is_array() && blob.value->size() >= kStateBlobHeaderSize;
-    error = "not a state check-core kept (its .json or .state is damaged)";
-    if (!readable)
-        return std::nullopt;
-    KeptState kept;
-    kept.name = Utf8(json.stem());
-    std::memcpy(&kept.header, blob.value->data(), sizeof kept.header);
-    kept.payload.assign(blob.value->begin() + kStateBlobHeaderSize, blob.value->end());
-    for (const Json& value : description["values"]) {
-        if (!value.is_object() || !value.contains("name") || !value["name"].is_string() || !value.contains("value") ||
-            !value["value"].is_number())
-            return std::nullopt;
-        kept.values.push_back({value["name"].get<std::string>(), value["value"].get<float>()});
-    }
-    error.clear();
-    return kept;
+    std::vector<std::string> names;
+    for (const ParameterDescription& parameter : parameters)
+        names.push_back(EscapedName(ParameterName(parameter)));
+    return names;
 }
 
 // Restores the kept state into a new instance as the module hands it over: through loadState
 // when its layout is this build's, whole through LoadRawState otherwise.
 bool Restore(const CoreInstanceSession& instance, const CoreDescription& product, KeptState& kept)
 {
-    if (kept.header.layoutId == product.stateLayoutId() && kept.header.layoutVersion == product.stateLayoutVersion() &&
-        kept.header.payloadSize == kept.payload.size()) {
+    if (kept.header.layoutId == product.stateLayoutId() && kept.header.layoutVersion == product.stateLayoutVersion()) {
         if (kept.payload.empty())
             return true;
         StateTransferRecord read{};
@@ -137,9 +50,7 @@ bool Restore(const CoreInstanceSession& instance, const CoreDescription& product
         instance.call(CoreOpcode::StateTransfer, 1, &read);
         return !read.failed;
     }
-    std::vector<uint8_t> blob(kStateBlobHeaderSize + kept.payload.size());
-    std::memcpy(blob.data(), &kept.header, sizeof kept.header);
-    std::copy(kept.payload.begin(), kept.payload.end(), blob.begin() + kStateBlobHeaderSize);
+    std::vector<uint8_t> blob = kept.blob();
     RawStateRecord raw{};
     raw.size = static_cast<int32_t>(blob.size());
     raw.bytes = blob.data();
@@ -155,17 +66,127 @@ std::string Plain(float value)
     return text;
 }
 
+// A parameter fault leaves no parameter list to match kept values against.
+bool ParametersFailed(const CoreConnection& core, const CoreDescription& product,
+                      const std::vector<ParameterDescription>& parameters)
+{
+    if (!parameters.empty())
+        return false;
+    const CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    ParameterCountRecord count{};
+    return instance.call(CoreOpcode::GetParameterCount, 1, &count) == 0 && count.count != 0;
+}
+
+// Compares one kept state with this build: what changed in the parameter list, and each value it
+// restores.
+void CompareState(const CoreConnection& core, const CoreDescription& product,
+                  const std::vector<ParameterDescription>& parameters, const std::optional<KeptState>& current,
+                  KeptState& state, const std::string& check, Report& report)
+{
+    const std::string version = "layout version " + std::to_string(state.header.layoutVersion);
+    const bool sameLayout = state.header.layoutVersion == product.stateLayoutVersion();
+    const std::string raise = "raise StateLayoutVersion and convert " + version + " in loadRawState";
+    if (sameLayout && current && state.header.payloadSize != current->header.payloadSize)
+        report.warn(check, "the payload is " + std::to_string(current->header.payloadSize) + " bytes under " + version +
+                               ", the kept state's " + std::to_string(state.header.payloadSize) + ": " + raise);
+    const ParameterMatch match = MatchKeptValues(state.values, EscapedNames(parameters));
+    std::vector<std::string> changes;
+    for (const MatchedValue& value : match.values)
+        if (const std::string change = ChangeText(value); !change.empty())
+            changes.push_back(change);
+    if (sameLayout && !match.added.empty()) {
+        std::string added;
+        for (size_t index : match.added)
+            added += (added.empty() ? "" : ", ") + ("parameter " + std::to_string(index) + " \"" +
+                                                   EscapedName(ParameterName(parameters[index])) + "\"");
+        report.warn(check, "the parameter list grew under " + version + " (" + added +
+                               " is new): a kept state leaves it as the core sets it; " + raise);
+    }
+
+    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    if (!Restore(instance, product, state)) {
+        report.fail(check, "this build refuses it (" + version + ", " + std::to_string(state.payload.size()) + " bytes)");
+        return;
+    }
+    std::vector<std::string> differences;
+    // Under the layout version it was kept with, a host's song holds the same parameters by the
+    // same indices and names: a move or a rename there is a fault. A new layout version may rename
+    // and move them, as long as the values come back.
+    if (sameLayout && !changes.empty()) {
+        for (const std::string& change : changes)
+            differences.push_back(change);
+        differences.back() += ": hosts address parameters by index and show them by name; keep each parameter's "
+                              "index and name under " + version + ", or " + raise;
+    }
+    for (const MatchedValue& value : match.values) {
+        if (!value.index)
+            continue;
+        const std::optional<float> restored = ParameterValue(instance, static_cast<int32_t>(*value.index));
+        if (!restored || !SameValue(*restored, value.kept.value))
+            differences.push_back("\"" + value.name + "\" restores " + (restored ? Plain(*restored) : "nothing") +
+                                  " instead of " + Plain(value.kept.value));
+    }
+    std::string note = std::to_string(state.values.size()) + " values restored";
+    if (!sameLayout)
+        for (const std::string& change : changes)
+            note += "; " + change;
+    report.verdict(check, differences, note);
+}
+
 }  // namespace
+
+std::optional<KeptState> StateOfThisBuild(const CoreConnection& core, const CoreDescription& product,
+                                          const std::vector<ParameterDescription>& parameters, const std::string& name,
+                                          bool moved, std::string& problem)
+{
+    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+    for (size_t index = 0; index < parameters.size() && moved; ++index) {
+        const ParameterDescription& parameter = parameters[index];
+        float value = ValueAt(parameter, 0.25f);
+        if (value == parameter.defaultValue)
+            value = ValueAt(parameter, 0.75f);
+        SetParameter(instance, static_cast<int32_t>(index), value, 1);
+    }
+    SavedState saved = SaveState(instance, kPrefill);
+    if (!saved.problem.empty()) {
+        problem = saved.problem;
+        return std::nullopt;
+    }
+    KeptState kept;
+    kept.name = name;
+    kept.payload = std::move(saved.payload);
+    kept.header = {product.stateLayoutId(), product.stateLayoutVersion(), static_cast<uint32_t>(kept.payload.size())};
+    const std::vector<std::string> names = EscapedNames(parameters);
+    for (size_t index = 0; index < parameters.size(); ++index)
+        if (const std::optional<float> value = ParameterValue(instance, static_cast<int32_t>(index)))
+            kept.values.push_back({static_cast<int32_t>(index), names[index], *value});
+    return kept;
+}
 
 void SaveStates(const CoreConnection& core, const CoreDescription& product,
                 const std::vector<ParameterDescription>& parameters, const std::string& folder, Report& report)
 {
     const std::string layout = LayoutFolderName(product.stateLayoutId(), product.stateLayoutVersion());
     const std::string check = "save states " + layout;
+    // States of a build that fails a check would be the reference for every later build.
+    if (report.failures() > 0) {
+        report.warn(check, "not saved: states are kept only from a run in which every check passed");
+        return;
+    }
     const std::filesystem::path target = FsPath(folder) / FsPath(layout);
     std::error_code failed;
-    if (std::filesystem::exists(target, failed)) {
-        report.pass(check, "kept already: the states of this layout stay the reference");
+    if (std::filesystem::is_directory(target, failed)) {
+        if (HoldsKeptStates(target)) {
+            report.pass(check, "kept already: the states of this layout stay the reference");
+            return;
+        }
+        // An empty folder holds nothing to keep; one with other files is the vendor's.
+        if (!std::filesystem::remove(target, failed)) {
+            report.fail(check, Utf8(target) + " holds no kept state but other files: move them away, then run again");
+            return;
+        }
+    } else if (std::filesystem::exists(target, failed)) {
+        report.fail(check, Utf8(target) + " is there and is no folder: move it away, then run again");
         return;
     }
     std::filesystem::path making = target;
@@ -176,8 +197,9 @@ void SaveStates(const CoreConnection& core, const CoreDescription& product,
         return;
     }
     for (const auto& [name, moved] : {std::pair<const char*, bool>{"defaults", false}, {"every-parameter-moved", true}}) {
-        const KeptState kept = StateOf(core, product, parameters, name, moved);
-        const std::string error = kept.problem.empty() ? WriteKept(kept, making) : "the core " + kept.problem;
+        std::string problem;
+        const std::optional<KeptState> kept = StateOfThisBuild(core, product, parameters, name, moved, problem);
+        const std::string error = kept ? WriteKeptState(*kept, making) : "the core " + problem;
         if (!error.empty()) {
             report.fail(check, std::string(name) + ": " + error);
             std::filesystem::remove_all(making, failed);
@@ -194,65 +216,36 @@ void SaveStates(const CoreConnection& core, const CoreDescription& product,
 void CompareStates(const CoreConnection& core, const CoreDescription& product,
                    const std::vector<ParameterDescription>& parameters, const std::string& folder, Report& report)
 {
-    std::error_code failed;
-    std::vector<std::filesystem::path> kept;
-    for (const auto& layout : std::filesystem::directory_iterator(FsPath(folder), failed)) {
-        if (!layout.is_directory() || layout.path().extension() == ".making")
-            continue;
-        for (const auto& file : std::filesystem::directory_iterator(layout.path(), failed))
-            if (file.path().extension() == ".json")
-                kept.push_back(file.path());
-    }
-    std::sort(kept.begin(), kept.end());
+    const std::vector<std::filesystem::path> kept = KeptStateFiles(folder);
     if (kept.empty()) {
         report.pass("compare states", "no states kept in " + folder + " yet: --save-states keeps this build's");
         return;
     }
-    const KeptState current = StateOf(core, product, parameters, "current", false);
+    if (ParametersFailed(core, product, parameters)) {
+        report.warn("compare states", "skipped: the parameter descriptions failed their check (the FAIL parameters "
+                                      "line), so the values the kept states restore cannot be matched to this "
+                                      "build's parameters; mend them, then run again");
+        return;
+    }
+    std::string problem;
+    const std::optional<KeptState> current = StateOfThisBuild(core, product, parameters, "current", false, problem);
     for (const std::filesystem::path& json : kept) {
-        const std::string check = "state " + Utf8(json.parent_path().filename()) + "/" + Utf8(json.stem());
+        const std::string check = "state " + KeptStateName(json);
         std::string error;
-        std::optional<KeptState> state = ReadKept(json, error);
+        std::optional<KeptState> state = ReadKeptState(json, error);
         if (!state) {
             report.fail(check, error);
             continue;
         }
-        // The same layout version must mean the same layout.
-        if (state->header.layoutId == product.stateLayoutId() && state->header.layoutVersion == product.stateLayoutVersion()) {
-            const std::string version = "layout version " + std::to_string(product.stateLayoutVersion());
-            if (current.problem.empty() && state->header.payloadSize != current.header.payloadSize)
-                report.warn(check, "the payload is " + std::to_string(current.header.payloadSize) + " bytes under " +
-                                       version + ", the kept state's " + std::to_string(state->header.payloadSize) +
-                                       ": raise StateLayoutVersion and convert " + version + " in loadRawState");
-            std::vector<std::string> keptNames, names;
-            for (const KeptValue& value : state->values)
-                keptNames.push_back(value.name);
-            for (const ParameterDescription& parameter : parameters)
-                names.push_back(ParameterName(parameter));
-            if (keptNames != names)
-                report.warn(check, "the parameter list changed under " + version +
-                                       ": raise StateLayoutVersion and convert " + version + " in loadRawState");
-        }
-        CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
-        if (!Restore(instance, product, *state)) {
-            report.fail(check, "this build refuses it (layout version " + std::to_string(state->header.layoutVersion) +
-                                   ", " + std::to_string(state->payload.size()) + " bytes)");
+        if (state->header.layoutId != product.stateLayoutId() && !LegacyLayoutIdAccepted(product, state->header.layoutId)) {
+            report.fail(check, "kept with layout id " + Hex(state->header.layoutId) + ", this build's is " +
+                                   Hex(product.stateLayoutId()) +
+                                   ": the states of another product (or of a StateLayoutId since changed), which the "
+                                   "module hands this build whole and it refuses; give --compare-states this "
+                                   "product's states folder");
             continue;
         }
-        std::vector<std::string> differences;
-        for (const KeptValue& value : state->values) {
-            const auto found = std::find_if(parameters.begin(), parameters.end(),
-                                            [&](const ParameterDescription& p) { return ParameterName(p) == value.name; });
-            if (found == parameters.end()) {
-                differences.push_back("\"" + value.name + "\" is no parameter of this build");
-                continue;
-            }
-            const std::optional<float> restored = ParameterValue(instance, static_cast<int32_t>(found - parameters.begin()));
-            if (!restored || !SameValue(*restored, value.value))
-                differences.push_back("\"" + value.name + "\" restores " + (restored ? Plain(*restored) : "nothing") +
-                                      " instead of " + Plain(value.value));
-        }
-        report.verdict(check, differences, std::to_string(state->values.size()) + " values restored");
+        CompareState(core, product, parameters, current, *state, check, report);
     }
 }
 

@@ -2,14 +2,15 @@
 // States of a core kept across its builds, so that a vendor learns before shipping when a new
 // build would restore an old state to other values: one build saves them (its defaults, and
 // every parameter moved away from its default) with the plain values each should restore; a
-// later build restores each and compares, value by value. Kept in a folder per state layout:
-// <folder>/layout-<id>-v<version>/<name>.state (the module's header and the payload, as a host
-// stores it) and <name>.json (the layout and the values).
+// later build restores each and compares, value by value, each value matched to this build's
+// parameters by index and name (kept_states.h has the files, kept_parameter_match.h the matching).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check_report.h"
 #include "core_session.h"
+#include "kept_states.h"
 #include "qvcore/core_description.h"
 #include "qvcore/parameter_records.h"
 
@@ -20,14 +21,22 @@ struct StateFolders {
     std::string compareWith;  // empty: none compared
 };
 
-// Saves the states of this build's layout, unless that layout's folder is there already (its
-// states stay the reference).
+// A state of this build (its defaults, or every parameter moved away from its default) with the
+// values it holds; none, with the reason, when the core gives none.
+std::optional<KeptState> StateOfThisBuild(const CoreConnection& core, const qvcore::CoreDescription& product,
+                                          const std::vector<qvcore::ParameterDescription>& parameters,
+                                          const std::string& name, bool moved, std::string& problem);
+
+// Saves the states of this build's layout, unless that layout's folder holds kept states already
+// (they stay the reference) or a check of this run failed (report counts them).
 void SaveStates(const CoreConnection& core, const qvcore::CoreDescription& product,
                 const std::vector<qvcore::ParameterDescription>& parameters, const std::string& folder, Report& report);
 
-// Restores every kept state into this build (none kept yet passes, saying so): fails naming each value that comes back otherwise
-// and each state this build refuses; warns when the payload size or the parameter list changed
-// under the layout version this build still declares.
+// Restores every kept state into this build (none kept yet passes, saying so): fails naming each
+// value that comes back otherwise, each state this build refuses, a damaged one, one of another
+// layout id, and a parameter moved or renamed under the layout version it was kept with; warns
+// when the payload grew or parameters were added under it. parameters: none after a parameter
+// fault, and then the comparison is skipped, saying why.
 void CompareStates(const CoreConnection& core, const qvcore::CoreDescription& product,
                    const std::vector<qvcore::ParameterDescription>& parameters, const std::string& folder,
                    Report& report);

@@ -53,16 +53,31 @@ void AudioBuses::clear()
 }
 
 tresult NegotiateArrangements(Vst::IComponent* component, Vst::IAudioProcessor* processor,
-                              std::optional<Vst::SpeakerArrangement> input, std::optional<Vst::SpeakerArrangement> output)
+                              std::optional<Vst::SpeakerArrangement> input, std::optional<Vst::SpeakerArrangement> output,
+                              const std::map<int32, Vst::SpeakerArrangement>& otherInputs)
 {
     std::vector<Vst::SpeakerArrangement> inputs = Arrangements(component, processor, Vst::kInput);
     std::vector<Vst::SpeakerArrangement> outputs = Arrangements(component, processor, Vst::kOutput);
     if (input && !inputs.empty())
         inputs[0] = *input;
+    for (const auto& [bus, arrangement] : otherInputs)
+        if (bus >= 0 && static_cast<size_t>(bus) < inputs.size())
+            inputs[bus] = arrangement;
     if (output && !outputs.empty())
         outputs[0] = *output;
     return processor->setBusArrangements(inputs.empty() ? nullptr : inputs.data(), static_cast<int32>(inputs.size()),
                                          outputs.empty() ? nullptr : outputs.data(), static_cast<int32>(outputs.size()));
+}
+
+std::vector<int32> SideChainBuses(Vst::IComponent* component)
+{
+    std::vector<int32> buses;
+    for (int32 bus = 0; bus < component->getBusCount(Vst::kAudio, Vst::kInput); ++bus) {
+        Vst::BusInfo info{};
+        if (component->getBusInfo(Vst::kAudio, Vst::kInput, bus, info) == kResultOk && info.busType == Vst::kAux)
+            buses.push_back(bus);
+    }
+    return buses;
 }
 
 }  // namespace HostTool

@@ -1,6 +1,7 @@
 #pragma once
 // The audio buses of one direction with a block of float buffers for every channel, as the
 // process call wants them: every bus has buffers, active or not.
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,10 +32,15 @@ private:
 };
 
 // Asks the plug-in for these main input and output arrangements (a side not given keeps the
-// plug-in's own), with its other buses as they are. Hosts ask also when the buses already have
-// them, since plug-ins settle their layout then. Returns the plug-in's answer.
+// plug-in's own) and these of other input buses by index, with its other buses as they are. Hosts
+// ask also when the buses already have them, since plug-ins settle their layout then. Returns the
+// plug-in's answer.
 Steinberg::tresult NegotiateArrangements(Steinberg::Vst::IComponent* component, Steinberg::Vst::IAudioProcessor* processor,
                                          std::optional<Steinberg::Vst::SpeakerArrangement> input,
-                                         std::optional<Steinberg::Vst::SpeakerArrangement> output);
+                                         std::optional<Steinberg::Vst::SpeakerArrangement> output,
+                                         const std::map<Steinberg::int32, Steinberg::Vst::SpeakerArrangement>& otherInputs = {});
+
+// The indices of the side-chain (auxiliary) input buses, in order.
+std::vector<Steinberg::int32> SideChainBuses(Steinberg::Vst::IComponent* component);
 
 }  // namespace HostTool

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "audio_buses.h"
+#include "bus_feed.h"
 #include "host_event_list.h"
 #include "host_parameter_changes.h"
 #include "midi_router.h"
@@ -20,42 +22,34 @@ namespace {
 
 constexpr int32 kBeatsPerBar = 4;
 
-// Fills the main input bus from the input file: equal layouts copy, a mono file feeds every
-// channel, a stereo file feeding a mono bus is mixed down.
-void FeedInput(const AudioData* input, AudioBuses& buses, int64_t start, int32 length)
+std::optional<Vst::SpeakerArrangement> ArrangementOf(const AudioData* file)
 {
-    if (!input || buses.count() == 0)
-        return;
-    const int32 busChannels = buses.channels(0);
-    const auto fileChannels = static_cast<int32>(input->channels.size());
-    const int64_t available = std::clamp<int64_t>(static_cast<int64_t>(input->frames()) - start, 0, length);
-    for (int32 channel = 0; channel < busChannels; ++channel) {
-        float* target = buses.channel(0, channel);
-        for (int64_t i = 0; i < available; ++i) {
-            const size_t at = static_cast<size_t>(start + i);
-            if (busChannels == 1 && fileChannels == 2)
-                target[i] = 0.5f * (input->channels[0][at] + input->channels[1][at]);
-            else if (fileChannels == 1)
-                target[i] = input->channels[0][at];
-            else if (channel < fileChannels)
-                target[i] = input->channels[channel][at];
-        }
-    }
+    const size_t channels = file ? file->channels.size() : 0;
+    if (channels == 1)
+        return Vst::SpeakerArr::kMono;
+    if (channels == 2)
+        return Vst::SpeakerArr::kStereo;
+    return std::nullopt;
 }
 
-// The main arrangements the user asked for, else mono or stereo after the input file (which a
-// plug-in may refuse: it then keeps its own layout and the input is fitted to it). Returns the
-// refusal of what the user asked for, or "".
+// The main arrangements the user asked for, else mono or stereo after the input file, and each
+// side-chain bus mono or stereo after its file (which a plug-in may refuse: it then keeps its own
+// layout and the files are fitted to it). Returns the refusal of what the user asked for, or "".
 std::string NegotiateLayouts(Vst::IComponent* component, Vst::IAudioProcessor* processor, const RenderRequest& request)
 {
-    std::optional<Vst::SpeakerArrangement> input = request.inLayout;
-    const size_t fileChannels = request.input ? request.input->channels.size() : 0;
-    if (!input && (fileChannels == 1 || fileChannels == 2))
-        input = fileChannels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
+    std::optional<Vst::SpeakerArrangement> input = request.inLayout ? request.inLayout : ArrangementOf(request.input);
     const std::optional<Vst::SpeakerArrangement> output = request.outLayout ? request.outLayout : input;
-    if (!input && !output)
+    std::map<int32, Vst::SpeakerArrangement> sideChains;
+    const std::vector<int32> sideChainBuses = SideChainBuses(component);
+    for (size_t i = 0; i < request.sideChains.size() && i < sideChainBuses.size(); ++i)
+        if (const std::optional<Vst::SpeakerArrangement> arrangement = ArrangementOf(request.sideChains[i].audio))
+            sideChains[sideChainBuses[i]] = *arrangement;
+    if (!input && !output && sideChains.empty())
         return "";
-    const tresult answer = NegotiateArrangements(component, processor, input, output);
+    tresult answer = NegotiateArrangements(component, processor, input, output, sideChains);
+    // Side-chain layouts the plug-in does not take leave its own, as a host then does.
+    if (answer != kResultOk && !sideChains.empty() && (input || output))
+        answer = NegotiateArrangements(component, processor, input, output);
     if (answer == kResultOk || (!request.inLayout && !request.outLayout))
         return "";
     std::ostringstream text;
@@ -192,6 +186,32 @@ Parsed<RenderedAudio> RenderAudio(const PluginInstance& plugin, const RenderRequ
         return Result::Failure("the plug-in has no audio output");
     if (request.auxOutput && outputs.count() < 2)
         return Result::Failure("the plug-in has no auxiliary audio output for --aux-out");
+    const std::vector<int32> sideChainBuses = SideChainBuses(component);
+    if (request.sideChains.size() > sideChainBuses.size())
+        return Result::Failure(std::to_string(request.sideChains.size()) + " --sidechain files for the plug-in's " +
+                               std::to_string(sideChainBuses.size()) + " side-chain input buses");
+    std::vector<std::pair<const AudioData*, int32>> feeds;  // each file and the bus it feeds
+    if (request.input && inputs.count() > 0 && inputs.isMain(0)) {
+        feeds.push_back({request.input, 0});
+        if (const std::string fit = FitWarning("the input " + request.inputPath, request.input->channels.size(),
+                                               inputs.channels(0), "the main input bus");
+            !fit.empty())
+            request.warn(fit);
+    }
+    for (size_t i = 0; i < sideChainBuses.size(); ++i) {
+        const std::string bus = "side-chain bus " + std::to_string(i + 1);
+        if (i >= request.sideChains.size()) {
+            if (!request.sideChains.empty())
+                request.warn(bus + " gets silence: no --sidechain file for it");
+            continue;
+        }
+        const InputFile& file = request.sideChains[i];
+        feeds.push_back({file.audio, sideChainBuses[i]});
+        if (const std::string fit =
+                FitWarning("the side-chain " + file.path, file.audio->channels.size(), inputs.channels(sideChainBuses[i]), bus);
+            !fit.empty())
+            request.warn(fit);
+    }
 
     ActiveProcessing active(plugin);
     const tresult started = active.start();
@@ -214,7 +234,8 @@ Parsed<RenderedAudio> RenderAudio(const PluginInstance& plugin, const RenderRequ
         const auto length = static_cast<int32>(std::min<int64_t>(request.blockSize, total - start));
         inputs.clear();
         outputs.clear();
-        FeedInput(request.input, inputs, start, length);
+        for (const auto& [file, bus] : feeds)
+            FeedBus(*file, inputs, bus, start, length);
         inputChanges->clear();
         outputChanges->clear();
         inputEvents->clear();

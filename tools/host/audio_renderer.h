@@ -1,6 +1,6 @@
 #pragma once
-// Runs audio through a plug-in instance offline: processing set up and activated, the input fed
-// block by block with parameter changes and events, the outputs collected, latency removed.
+// Runs audio through a plug-in instance offline: processing set up and activated, the input and
+// the side-chain files fed block by block with parameter changes and events, the outputs collected, latency removed.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,8 +25,16 @@ struct ParameterAutomation {
     std::vector<RampPoint> points;
 };
 
+// A file fed to an input bus, with the name warnings give it.
+struct InputFile {
+    const AudioData* audio = nullptr;
+    std::string path;
+};
+
 struct RenderRequest {
     const AudioData* input = nullptr;  // none for an instrument
+    std::string inputPath;             // the input's file, for warnings
+    std::vector<InputFile> sideChains;  // the side-chain buses' files, in the buses' order
     double sampleRate = 48000;
     Steinberg::int32 blockSize = 512;
     int64_t frames = 0;

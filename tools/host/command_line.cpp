@@ -3,6 +3,7 @@
 #include <map>
 
 #include "device_names.h"
+#include "hook/hook_config.h"
 #include "number_text.h"
 #include "speaker_layout.h"
 
@@ -12,18 +13,24 @@ const char kUsage[] =
     "usage:\n"
     "  qvhost scan <module>\n"
     "  qvhost render <module> --out out.wav [--in in.wav] [render options]\n"
-    "  qvhost state save <module> <file> [--set Name=value ...]\n"
+    "  qvhost state save <module> <file> [--set Name=value ...]   the file first, then the settings made\n"
+    "                         before saving\n"
     "  qvhost state load <module> <file> [--out out.wav render options]   prints the values restored\n"
     "  qvhost state dump <module> <file>   the file's state header, and the values it restores\n"
     "  qvhost state roundtrip <module>\n"
     "  qvhost editor <module> [--screenshot out.bmp|out.png] [--seconds S]\n"
-    "  qvhost check-core <core.dll> [--config TEXT] [--short-name NAME] [--compare-states DIR] [--save-states DIR]\n"
+    "  qvhost check-core <core.dll> [--config TEXT | --hook-config TEXT] [--short-name NAME] [--compare-states DIR]\n"
+    "                    [--save-states DIR]\n"
+    "                         --config is the CoreConfig text the core is given; --hook-config a product's\n"
+    "                         hook configuration, whose CoreConfig the core is given as the module gives it\n"
     "                         DIR keeps states of each build: --compare-states restores them into this one and\n"
     "                         fails naming each value that comes back otherwise; --save-states adds this build's\n"
-    "                         (a layout's kept states are never replaced)\n"
+    "                         when every check passed (a layout's kept states are never replaced)\n"
     "<module> is a module file or the bundle folder holding it (Name.vst3/Contents/x86_64-win/Name.vst3)\n"
     "render options:\n"
     "  --in in.wav            input (PCM 16/24/32 or float32, 1 to 24 channels)\n"
+    "  --sidechain sc.wav     the side-chain input, mono or stereo; once per side-chain bus, in the buses' order\n"
+    "                         (a bus without a file gets silence)\n"
     "  --out out.wav          output\n"
     "  --aux-out aux.wav      the auxiliary output buses, one channel after another\n"
     "  --block N              block size in samples (1..65536, default 512)\n"
@@ -94,6 +101,8 @@ std::string ReadRenderOption(const std::string& option, OptionReader& reader, Re
     };
     if (option == "--in") {
         render.inputPath = value;
+    } else if (option == "--sidechain") {
+        render.sideChainPaths.push_back(value);
     } else if (option == "--out") {
         render.outputPath = value;
     } else if (option == "--aux-out") {
@@ -158,7 +167,8 @@ std::string CheckRenderOptions(const RenderOptions& render)
         return "rendering needs --out";
     if (render.notesPath && render.midiPath)
         return "give either --notes or --midi, not both";
-    if (!render.inputPath && !render.lengthSeconds && !render.notesPath && !render.midiPath)
+    if (!render.inputPath && render.sideChainPaths.empty() && !render.lengthSeconds && !render.notesPath &&
+        !render.midiPath)
         return "without --in, give --length (or notes to play)";
     return "";
 }
@@ -207,8 +217,26 @@ Result ParseEditorCommand(CommandLine command, const std::vector<std::string>& a
 Result ParseCheckCoreCommand(CommandLine command, const std::vector<std::string>& args, size_t first)
 {
     OptionReader reader(args, first);
+    bool configGiven = false;
     while (!reader.done()) {
         const std::string& option = reader.next();
+        if (option == "--config" || option == "--hook-config") {
+            if (configGiven)
+                return Result::Failure("give the core's text once: --config or --hook-config");
+            configGiven = true;
+        }
+        if (option == "--hook-config") {
+            std::string hookConfig;
+            if (!reader.value(hookConfig))
+                return Result::Failure("the option --hook-config needs a value");
+            // The core gets the CoreConfig the module takes out of its configuration.
+            const WithMessages<std::optional<std::string>> coreConfig = ExtractCoreConfig(hookConfig);
+            if (!coreConfig.value)
+                return Result::Failure("--hook-config: " +
+                                       (coreConfig.messages.empty() ? std::string("malformed") : coreConfig.messages[0]));
+            command.coreConfig = *coreConfig.value;
+            continue;
+        }
         std::string* value = option == "--config"           ? &command.coreConfig
                              : option == "--short-name"     ? &command.shortName
                              : option == "--save-states"    ? &command.saveStates
@@ -304,9 +332,13 @@ Result ParseArguments(const std::vector<std::string>& args)
         command.stateFile = args[3];
         if (action == "save") {
             command.kind = CommandKind::StateSave;
+            if (command.stateFile.rfind("--", 0) == 0)
+                return Result::Failure("state save takes the state file first, then --set Name=value options "
+                                       "(state save <module> <file> --set Name=value ...)");
             for (size_t i = 4; i < args.size(); i += 2) {
                 if (args[i] != "--set")
-                    return Result::Failure("state save takes no options but --set Name=value");
+                    return Result::Failure("state save takes the state file, then only --set Name=value options "
+                                           "(state save <module> <file> --set Name=value ...), not '" + args[i] + "'");
                 if (i + 1 >= args.size())
                     return Result::Failure("the option --set needs a value");
                 const Parsed<ParameterSetting> setting = ParseSetting(args[i + 1]);

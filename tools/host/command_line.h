@@ -31,6 +31,7 @@ struct ParameterRamp {
 
 struct RenderOptions {
     std::optional<std::string> inputPath;
+    std::vector<std::string> sideChainPaths;  // one per side-chain bus, in the buses' order
     std::optional<std::string> outputPath;
     std::optional<std::string> auxOutputPath;
     std::optional<std::string> notesPath;

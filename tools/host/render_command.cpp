@@ -77,6 +77,17 @@ std::string ResolveRamps(const PluginInstance& plugin, const RenderOptions& opti
     return "";
 }
 
+Parsed<AudioData> ReadAudioFile(const std::string& path)
+{
+    const Parsed<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes.ok())
+        return Parsed<AudioData>::Failure(bytes.error);
+    Parsed<AudioData> audio = ReadWav(*bytes.value);
+    if (!audio.ok())
+        return Parsed<AudioData>::Failure(path + ": " + audio.error);
+    return audio;
+}
+
 std::string WriteAudio(const std::string& path, const AudioData& audio, SampleFormat format)
 {
     const Parsed<std::vector<uint8_t>> bytes = EncodeWav(audio, format);
@@ -95,20 +106,33 @@ int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Co
 {
     std::optional<AudioData> input;
     if (options.inputPath) {
-        const Parsed<std::vector<uint8_t>> bytes = ReadFileBytes(*options.inputPath);
-        if (!bytes.ok())
-            return Fail(console, bytes.error);
-        Parsed<AudioData> audio = ReadWav(*bytes.value);
+        Parsed<AudioData> audio = ReadAudioFile(*options.inputPath);
         if (!audio.ok())
-            return Fail(console, *options.inputPath + ": " + audio.error);
+            return Fail(console, audio.error);
         input = std::move(*audio.value);
         if (options.sampleRate && *options.sampleRate != input->sampleRate)
             return Fail(console, "the input is at " + std::to_string(input->sampleRate) +
                                      " Hz; --rate cannot change it (no resampling)");
     }
+    std::vector<AudioData> sideChains;
+    for (const std::string& path : options.sideChainPaths) {
+        Parsed<AudioData> audio = ReadAudioFile(path);
+        if (!audio.ok())
+            return Fail(console, audio.error);
+        sideChains.push_back(std::move(*audio.value));
+    }
     RenderRequest request;
     request.input = input ? &*input : nullptr;
-    request.sampleRate = input ? input->sampleRate : options.sampleRate.value_or(kDefaultSampleRate);
+    request.inputPath = options.inputPath.value_or("");
+    const AudioData* timing = input ? &*input : sideChains.empty() ? nullptr : &sideChains.front();
+    request.sampleRate = timing ? timing->sampleRate : options.sampleRate.value_or(kDefaultSampleRate);
+    for (size_t i = 0; i < sideChains.size(); ++i) {
+        if (sideChains[i].sampleRate != request.sampleRate)
+            return Fail(console, "the side-chain " + options.sideChainPaths[i] + " is at " +
+                                     std::to_string(sideChains[i].sampleRate) + " Hz, the render at " +
+                                     std::to_string(request.sampleRate) + " Hz (no resampling)");
+        request.sideChains.push_back({&sideChains[i], options.sideChainPaths[i]});
+    }
     request.blockSize = options.blockSize;
     request.auxOutput = options.auxOutputPath.has_value();
     request.inLayout = options.inLayout;
@@ -122,8 +146,8 @@ int RenderThrough(const PluginInstance& plugin, const RenderOptions& options, Co
     double seconds = 0;
     if (options.lengthSeconds)
         seconds = *options.lengthSeconds;
-    else if (input)
-        seconds = input->frames() / input->sampleRate;
+    else if (timing)
+        seconds = timing->frames() / timing->sampleRate;
     else if (request.events)
         seconds = request.events->endSeconds() + kReleaseSeconds;
     request.frames = std::llround(seconds * request.sampleRate);
