@@ -9,7 +9,6 @@ build="${QV_BUILD_DIR:-$root/build}"
 out="${QV_DEMO_DIR:-$root/demo-output}"
 
 bash "$root/scripts/install-deps.sh"
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3 >/dev/null
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -110,6 +109,10 @@ done
 grep -q 'Demo Effect' "$out/demo-effect-scan.txt" && ok=ok || ok=no; check "effect scanned with its name" $ok
 grep -q 'Gain' "$out/demo-effect-scan.txt" && ok=ok || ok=no; check "effect's parameters listed" $ok
 grep -q 'Demo Synth' "$out/demo-synth-scan.txt" && ok=ok || ok=no; check "synth scanned with its name" $ok
+# A parameter with a name for each step is a menu in hosts, not a slider.
+grep -qE '^  id [0-9]+: "Mode" .* flags ([a-z-]+\|)*list' "$out/demo-effect-scan.txt" &&
+  grep -qE '^  id [0-9]+: "Waveform" .* flags ([a-z-]+\|)*list' "$out/demo-synth-scan.txt" && ok=ok || ok=no
+check "effect's Mode and synth's Waveform flagged as lists" $ok
 for product in effect synth; do
   grep -q '^  agrees with the module' "$out/demo-$product-scan.txt" && ok=ok || ok=no
   check "$product's module info agrees with the module, class by class" $ok
@@ -256,6 +259,31 @@ cat "$vendor/own.txt" >>"$log"
 check "own identifiers: checked, primed, packaged, no warning" $ok
 bash "$vendor/my-tremolo/make-product.sh" >>"$log" 2>&1 && ok=ok || ok=no
 check "made again over the bundle of the first run" $ok
+# The README's commands by hand, as printed with <qvcore> filled in, in a shell of a vendor's: the
+# `wine` on PATH, no display, a Wine prefix of its own made on first use, nothing but the tools'
+# own output. The core is the effect's, for the editor its snapshot needs.
+readme="$vendor/by-hand"
+mkdir -p "$readme/home"
+cp "$build/bin/demo_effect.dll" "$readme/my_core.dll"
+by_hand() { (cd "$readme" && env -u DISPLAY -u WINEPREFIX -u WINEDEBUG -u WINEDLLOVERRIDES HOME="$readme/home" "$@" </dev/null); }
+qvcore="$vendor/qvcore"
+by_hand wine "$qvcore/bin/qvhost.exe" check-core my_core.dll --config edition=pro --short-name MyPlug \
+  >"$readme/check-core.txt" 2>"$readme/check-core.err" && grep -q '^all checks passed' "$readme/check-core.txt" && ok=ok || ok=no
+printf '   wine qvhost.exe check-core: %s\n' "$(tail -n 1 "$readme/check-core.txt")"
+# Its one line on stderr is the prefix made on first use.
+grep -v '^wine: making the Wine prefix' "$readme/check-core.err" | sed 's/^/     stderr: /' | grep . && ok=no
+check "wine qvhost.exe: on PATH, quiet, without a display" $ok
+by_hand wine "$qvcore/bin/qvprime.exe" --module "$qvcore/bin/QvHook.vst3" --bundle "My Plug.vst3" --core my_core.dll \
+  --short-name MyPlug --config "FixedChannelConfig:stereo|CoreConfig:edition=pro" \
+  --core-path "C:\Program Files\My Company\My Plug\my_core.dll" --snapshot \
+  --url https://www.my-company.example --email support@my-company.example >"$readme/qvprime.txt" 2>"$readme/qvprime.err" &&
+  ls "$readme/My Plug.vst3/Contents/Resources/Snapshots/"*_snapshot.png >/dev/null 2>&1 && ok=ok || ok=no
+sed 's/^/     stderr: /' "$readme/qvprime.err" | grep . && ok=no
+check "wine qvprime.exe --snapshot: the editor's picture without a display" $ok
+by_hand bash "$qvcore/share/qvcore/scripts/package.sh" --bundle "My Plug.vst3" --core my_core.dll >>"$log" 2>&1 &&
+  [ -f "$readme/My Plug-setup.exe" ] && ok=ok || ok=no
+check "the package's share/qvcore/scripts/package.sh, outside the tree" $ok
+cat "$readme"/*.txt "$readme"/*.err >>"$log"
 # The states of the first build stay beside the product; a build that saves its fields in another
 # order under the same layout version would restore a musician's songs wrongly: the make stops.
 [ -f "$vendor/my-tremolo/states/layout-4D795472-v1/every-parameter-moved.state" ] && ok=ok || ok=no

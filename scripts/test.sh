@@ -74,4 +74,6 @@ phase configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake
 phase build cmake --build "$build" -j "$jobs"
 phase wine start_wine
 finish_fuzz
-phase test ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "$@"
+# The test helpers end a program that hangs within a minute and say what they waited for; ctest's
+# limit is the net for any other wait.
+phase test ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$test_jobs" "$@"

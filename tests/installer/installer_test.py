@@ -348,10 +348,11 @@ class EarlierReleaseUpgradeTest(InstallerCase):
     def earlier_package(self, commit):
         """That commit's package.sh and the scripts it runs, taken from the repository's history."""
         kit = self.folder / ("kit " + commit)
-        kit.mkdir()
-        archive = subprocess.run(["git", "-C", str(ROOT), "archive", commit, "scripts/package.sh",
-                                  "scripts/install-deps.sh", "tools/package"], capture_output=True, check=True)
-        subprocess.run(["tar", "-x", "-C", str(kit)], input=archive.stdout, check=True)
+        if not kit.exists():
+            kit.mkdir()
+            archive = subprocess.run(["git", "-C", str(ROOT), "archive", commit, "scripts/package.sh",
+                                      "scripts/install-deps.sh", "tools/package"], capture_output=True, check=True)
+            subprocess.run(["tar", "-x", "-C", str(kit)], input=archive.stdout, check=True)
         return kit / "scripts" / "package.sh"
 
     def earlier_installer(self, commit, bundle, core, *options):
@@ -414,6 +415,74 @@ class EarlierReleaseUpgradeTest(InstallerCase):
         self.uninstall(entries[0])
         self.assertFalse(drive_c(core).exists())
         self.assertEqual(self.snapshot(entries, short_names), before)
+
+    # Over such a product, this release's installer takes only what that installer could have
+    # written: the files in the bundle's folder, and its core and uninstaller, wherever the entry's
+    # UninstallString says they were.
+    def test_another_programs_file_at_a_new_companion_path_is_refused_and_nothing_changes(self):
+        # The earlier release installed no companion file: one where this release puts a companion
+        # is another program's.
+        name, short_name = f"Qv Inst{RUN} Foreign Companion", f"QvInst{RUN}ForeignCompanion"
+        entry = "Quorvel " + name
+        bundle = self.prime(name, "demo_synth.dll")
+        companion = self.folder / "helper.dll"
+        companion.write_bytes(b"the product's helper")
+        before = self.snapshot([entry], [short_name])
+        self.install(self.earlier_installer("498d76e", bundle, BIN / "demo_synth.dll"))
+        foreign = drive_c(f"C:\\Program Files\\Quorvel\\{name}\\helper.dll")
+        foreign.write_bytes(b"another program's file")
+        installed = self.snapshot([entry], [short_name])
+
+        upgrade = self.make_installer(bundle, BIN / "demo_synth.dll", "--core-file", companion)
+        self.assertEqual(self.wine.run(windows(upgrade), "/S"), 2)
+        self.assertEqual(self.snapshot([entry], [short_name]), installed)
+        self.assertEqual(foreign.read_bytes(), b"another program's file")
+        foreign.unlink()
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [short_name]), before)
+
+    def test_a_file_only_the_earlier_bundle_had_leaves_with_the_upgrade(self):
+        name, short_name = f"Qv Inst{RUN} Earlier Notes", f"QvInst{RUN}EarlierNotes"
+        entry = "Quorvel " + name
+        bundle = self.prime(name, "demo_synth.dll")
+        before = self.snapshot([entry], [short_name])
+        notes = bundle / "Contents" / "Resources" / "Notes" / "read me.txt"
+        notes.parent.mkdir()
+        notes.write_text("only in the earlier release's bundle")
+        self.install(self.earlier_installer("498d76e", bundle, BIN / "demo_synth.dll"))
+        shutil.rmtree(notes.parent)
+        self.install(self.make_installer(bundle, BIN / "demo_synth.dll"))
+        self.uninstall(entry)
+        self.assertEqual(self.snapshot([entry], [short_name]), before)
+
+    def test_a_core_moved_between_releases_leaves_nothing_at_its_earlier_place(self):
+        old_place, new_place = (f"Qv Inst{RUN} Old Place\\Core", f"Qv Inst{RUN} New Place")
+        # How the module finds its core: the registry (the folder --core-dir names), or PATH.
+        for finds in ("CorePath", "PATH"):
+            with self.subTest(finds):
+                name, short_name = f"Qv Inst{RUN} Moved {finds}", f"QvInst{RUN}Moved{finds}"
+                entry = "Quorvel " + name
+
+                def release(place):
+                    """The bundle and the package.sh options of a release with the core in place."""
+                    if finds == "PATH":
+                        shutil.rmtree(self.folder / "bundles" / (name + ".vst3"), ignore_errors=True)
+                        core_path = "C:\\Program Files\\%s\\demo_synth.dll" % place
+                        return self.prime(name, "demo_synth.dll", core_path=core_path), []
+                    return self.prime(name, "demo_synth.dll"), ["--core-dir", "$PROGRAMFILES64\\" + place]
+
+                before = self.snapshot([entry], [short_name])
+                bundle, options = release(old_place)
+                self.install(self.earlier_installer("498d76e", bundle, BIN / "demo_synth.dll", *options))
+                bundle, options = release(new_place)
+                self.install(self.make_installer(bundle, BIN / "demo_synth.dll", *options))
+                self.assertInstalled(f"C:\\Program Files\\{new_place}\\demo_synth.dll")
+                earlier = "C:\\Program Files\\" + old_place
+                self.assertFalse(drive_c(earlier + "\\demo_synth.dll").exists())
+                self.assertFalse(drive_c(earlier + f"\\Uninstall {name}.exe").exists())
+                self.uninstall(entry)
+                # No earlier folder, and no count of one, is left.
+                self.assertEqual(self.snapshot([entry], [short_name]), before)
 
 
 class InstallRefusalTest(InstallerCase):

@@ -50,18 +50,28 @@ def count_file(index, path, marks):
             'file_counted_%d:' % index]
 
 
-def refuse_foreign(index, path):
+def refuse_foreign(index, path, adoptable):
     """Install: a file already there that none of the kit's products installed is someone else's;
-    the installer stops before it writes anything rather than replace it (or, later, delete it)."""
-    return ['  IfFileExists "%s" 0 file_free_%d' % (path, index),
-            '  ClearErrors',
-            '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FILES_KEY, path),
-            '  IfErrors 0 file_free_%d' % index,
-            '  MessageBox MB_OK|MB_ICONSTOP "%s is already there and was not installed by this product or one of '
-            'its kind. Nothing was installed: move it away and run the installer again." /SD IDOK' % path,
-            '  SetErrorLevel 2',
-            '  Quit',
-            'file_free_%d:' % index]
+    the installer stops before it writes anything rather than replace it (or, later, delete it).
+    Only what an earlier installer of this product could have written there is taken over: with
+    that product found (find_earlier), a file in the bundle's folder, or its core or uninstaller
+    (adoptable: the path can be either)."""
+    lines = ['  IfFileExists "%s" 0 file_free_%d' % (path, index),
+             '  ClearErrors',
+             '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FILES_KEY, path),
+             '  IfErrors 0 file_free_%d' % index]
+    if adoptable == "bundle":
+        lines += ['  StrCmp $R6 1 file_free_%d' % index]
+    elif adoptable == "core or uninstaller":
+        lines += ['  StrCmp $R6 1 0 file_foreign_%d' % index,
+                  '  StrCmp "%s" $R7 file_free_%d' % (path, index),
+                  '  StrCmp "%s" $R8 file_free_%d' % (path, index),
+                  'file_foreign_%d:' % index]
+    return lines + ['  MessageBox MB_OK|MB_ICONSTOP "%s is already there and was not installed by this product or one of '
+                    'its kind. Nothing was installed: move it away and run the installer again." /SD IDOK' % path,
+                    '  SetErrorLevel 2',
+                    '  Quit',
+                    'file_free_%d:' % index]
 
 
 def count_folder(index, folder, marks):
@@ -96,74 +106,155 @@ def count_folder(index, folder, marks):
 EARLIER_VENDOR = "Quorvel"
 
 
-def earlier_layout(name, core_path, core_dir, core_folder, core_name, installed_bundle, targets):
-    """What an installer before the file counts put on the machine for this product: its
-    uninstall entry, its uninstaller, its core, the folders it counted (by their index) and the
-    bundle's folders it made without counting them."""
-    product_folder = "$PROGRAMFILES64\\" + EARLIER_VENDOR + "\\" + literal(name)
-    # The PATH resource and a vendor's --core-dir name the same folder for both; without either,
-    # the default folder was the kit's own.
-    old_core_folder = core_folder if core_path is not None or core_dir else product_folder
-    uninstaller_folder = product_folder if old_core_folder.startswith(installed_bundle) else old_core_folder
-    counted = []
-    for folder in ancestors(old_core_folder) + ancestors(uninstaller_folder) + ancestors(VST3_FOLDER):
-        if folder not in counted and not folder.startswith(installed_bundle):
-            counted.append(folder)
-    bundle_folders = []
-    for folder, _, _ in targets:
-        for above in reversed(ancestors(folder)):
-            if above.startswith(installed_bundle) and above not in bundle_folders:
-                bundle_folders.append(above)
+def variable_root(folder):
+    """The NSIS folder variable a folder starts from ($PROGRAMFILES64), or "" for a drive path."""
+    first = folder.split("\\")[0]
+    return first if first.startswith("$") else ""
+
+
+def earlier_layout(name, core_folder, installed_bundle):
+    """What is known, before it runs, of what an installer before the file counts put here for this
+    product: its uninstall entry, and the folders it counted, as segments in their order (a folder
+    read from the machine, or a fixed one, and the folder variable it was named from). Where the
+    core is not in the bundle, its folder (and the uninstaller's) may have moved between releases:
+    it is the folder of the uninstaller the entry names (find_earlier), the root taken as today's."""
+    core_in_bundle = core_folder.startswith(installed_bundle)
+    if core_in_bundle:
+        # The core's folders in the bundle were not counted, the VST 3 folder above them was;
+        # the uninstaller was in the kit's folder.
+        segments = [(VST3_FOLDER, "$COMMONFILES64"), ("$R9", "$PROGRAMFILES64")]
+    else:
+        segments = [("$R9", variable_root(core_folder)), (VST3_FOLDER, "$COMMONFILES64")]
     return {"entry": UNINSTALL_KEY + EARLIER_VENDOR + " " + literal(name),
             "marks": INSTALLED_KEY + "\\" + EARLIER_VENDOR + " " + literal(name),
-            "uninstaller": uninstaller_folder + "\\Uninstall " + literal(name) + ".exe",
-            "core": old_core_folder + "\\" + core_name,
-            "counted_folders": counted,
-            "bundle_folders": bundle_folders}
+            "installed_bundle": installed_bundle,
+            "core_in_bundle": core_in_bundle,
+            "segments": segments}
 
 
-def adopt_earlier(earlier, installed_paths, uninstaller, uninstall_key, marks):
-    """Install over a product an earlier installer put here: the files it installed where this
-    one installs become this product's in the counts (they are replaced then), its core and
-    uninstaller elsewhere go, the folders it counted and the bundle's folders it made are marked
-    as this product's, and its uninstall entry makes way for this one's. Nothing happens without
-    that entry, or when the entry is the file counts' own (it has marks)."""
-    lines = ['  ClearErrors',
-             '  ReadRegStr $0 HKLM "%s" "UninstallString"' % earlier["entry"],
-             '  IfErrors earlier_done',
+def find_earlier(earlier, core_name, registry_key):
+    """Install, before anything is written: $R6 is 1 where a product an installer before the file
+    counts put here is found (its entry, and no marks: a later installer's entry has them), $R8 its
+    uninstaller and $R9 that one's folder (from the entry's UninstallString), $R7 its core (the
+    CorePath it wrote, else the core's name in the uninstaller's folder; none in the bundle)."""
+    lines = ['  StrCpy $R6 0',
+             '  StrCpy $R7 ""',
+             '  StrCpy $R8 ""',
+             '  ClearErrors',
+             '  ReadRegStr $R8 HKLM "%s" "UninstallString"' % earlier["entry"],
+             '  IfErrors earlier_found',
              '  EnumRegValue $0 HKLM "%s" 0' % earlier["marks"],
-             '  StrCmp $0 "" 0 earlier_done']
-    for index, path in enumerate(installed_paths):
-        lines += ['  IfFileExists "%s" 0 earlier_file_%d' % (path, index),
+             '  StrCmp $0 "" 0 earlier_found',
+             '  StrCpy $R6 1',
+             '  StrCpy $0 $R8 1',
+             '  StrCmp $0 \'"\' 0 earlier_unquoted',
+             '  StrCpy $R8 $R8 "" 1',
+             '  StrCpy $R8 $R8 -1',
+             'earlier_unquoted:',
+             '  ${GetParent} $R8 $R9']
+    if not earlier["core_in_bundle"]:
+        lines += ['  ClearErrors',
+                  '  ReadRegStr $R7 HKLM "%s" "CorePath"' % registry_key,
+                  '  IfErrors 0 earlier_found',
+                  '  StrCpy $R7 "$R9\\%s"' % core_name]
+    return lines + ['earlier_found:']
+
+
+def adopt_earlier(earlier, adoptable_paths, uninstall_key, marks):
+    """Install over a product an earlier installer put here (find_earlier): what lies in the
+    bundle's folder, and its core and uninstaller where this one installs, become this product's
+    in the counts (they are replaced then); its core and uninstaller elsewhere go; the folders it
+    counted are marked as this product's; its uninstall entry makes way for this one's."""
+    lines = ['  StrCmp $R6 1 0 earlier_done',
+             '  StrCpy $7 "%s"' % earlier["installed_bundle"],
+             '  IfFileExists "$7\\*.*" 0 earlier_bundle_done',
+             '  Call AdoptEarlierBundle',
+             'earlier_bundle_done:']
+    for index, path in enumerate(adoptable_paths):
+        lines += ['  StrCmp "%s" $R7 earlier_adopt_%d' % (path, index),
+                  '  StrCmp "%s" $R8 earlier_adopt_%d earlier_file_%d' % (path, index, index),
+                  'earlier_adopt_%d:' % index,
+                  '  IfFileExists "%s" 0 earlier_file_%d' % (path, index),
                   '  ClearErrors',
                   '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FILES_KEY, path),
                   '  IfErrors 0 earlier_file_%d' % index,
                   '  WriteRegDWORD HKLM "%s" "%s" 1' % (SHARED_FILES_KEY, path),
                   '  WriteRegDWORD HKLM "%s" "%s" 0' % (marks, path),
                   'earlier_file_%d:' % index]
-    for path in (earlier["core"], earlier["uninstaller"]):
-        if path not in installed_paths and path != uninstaller:
-            lines += ['  Delete "%s"' % path]
-    for index, folder in enumerate(earlier["counted_folders"]):
-        lines += ['  ReadRegDWORD $0 HKLM "%s" "CountedFolder%d"' % (earlier["entry"], index),
-                  '  StrCmp $0 1 0 earlier_folder_%d' % index,
-                  '  StrCpy $R0 "%s"' % folder,
-                  '  Call FolderDepth',
-                  '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
-                  'earlier_folder_%d:' % index]
-    for index, folder in enumerate(earlier["bundle_folders"]):
-        lines += ['  IfFileExists "%s\\*.*" 0 earlier_bundle_folder_%d' % (folder, index),
+    # What no product counts now (not adopted above, nor shared with a product of the file counts)
+    # was the earlier installer's alone.
+    for index, register in enumerate(("$R7", "$R8")):
+        lines += ['  StrCmp %s "" earlier_kept_%d' % (register, index),
                   '  ClearErrors',
-                  '  ReadRegDWORD $0 HKLM "%s" "%s"' % (SHARED_FOLDERS_KEY, folder),
-                  '  IfErrors 0 earlier_bundle_folder_%d' % index,
-                  '  WriteRegDWORD HKLM "%s" "%s" 1' % (SHARED_FOLDERS_KEY, folder),
-                  '  StrCpy $R0 "%s"' % folder,
-                  '  Call FolderDepth',
-                  '  WriteRegDWORD HKLM "%s" "%s" $R1' % (marks, folder),
-                  'earlier_bundle_folder_%d:' % index]
+                  '  ReadRegDWORD $0 HKLM "%s" %s' % (SHARED_FILES_KEY, register),
+                  '  IfErrors 0 earlier_kept_%d' % index,
+                  '  Delete %s' % register,
+                  'earlier_kept_%d:' % index]
+    lines += ['  StrCpy $R4 0']
+    for folder, root in earlier["segments"]:
+        lines += ['  StrCpy $R0 "%s"' % folder, '  StrCpy $R5 "%s"' % root, '  Call MarkEarlierFolders']
     if earlier["entry"] != uninstall_key:
         lines += ['  DeleteRegKey HKLM "%s"' % earlier["entry"]]
     return lines + ['earlier_done:']
+
+
+def earlier_functions(earlier, marks):
+    """AdoptEarlierBundle: every file and folder below $7 that no product counts becomes this
+    product's. MarkEarlierFolders: $R0 and the folders above it, up to the folder variable $R5 came
+    from (or the drive), are the earlier installer's folders $R4, $R4 + 1, ...: each it counted is
+    marked as this product's."""
+    return ['Function AdoptEarlierBundle',
+            '  ClearErrors',
+            '  ReadRegDWORD $0 HKLM "%s" $7' % SHARED_FOLDERS_KEY,
+            '  IfErrors 0 bundle_folder_counted',
+            '  WriteRegDWORD HKLM "%s" $7 1' % SHARED_FOLDERS_KEY,
+            '  StrCpy $R0 $7',
+            '  Call FolderDepth',
+            '  WriteRegDWORD HKLM "%s" $7 $R1' % marks,
+            'bundle_folder_counted:',
+            '  FindFirst $8 $9 "$7\\*.*"',
+            'bundle_next:',
+            '  StrCmp $9 "" bundle_done',
+            '  StrCmp $9 "." bundle_skip',
+            '  StrCmp $9 ".." bundle_skip',
+            '  IfFileExists "$7\\$9\\*.*" 0 bundle_file',
+            '  Push $7',
+            '  Push $8',
+            '  Push $9',
+            '  StrCpy $7 "$7\\$9"',
+            '  Call AdoptEarlierBundle',
+            '  Pop $9',
+            '  Pop $8',
+            '  Pop $7',
+            '  Goto bundle_skip',
+            'bundle_file:',
+            '  ClearErrors',
+            '  ReadRegDWORD $0 HKLM "%s" "$7\\$9"' % SHARED_FILES_KEY,
+            '  IfErrors 0 bundle_skip',
+            '  WriteRegDWORD HKLM "%s" "$7\\$9" 1' % SHARED_FILES_KEY,
+            '  WriteRegDWORD HKLM "%s" "$7\\$9" 0' % marks,
+            'bundle_skip:',
+            '  FindNext $8 $9',
+            '  Goto bundle_next',
+            'bundle_done:',
+            '  FindClose $8',
+            'FunctionEnd',
+            '',
+            'Function MarkEarlierFolders',
+            'earlier_folder_next:',
+            '  StrLen $0 $R0',
+            '  IntCmp $0 3 earlier_folders_done earlier_folders_done',  # C:\ or shorter: the drive
+            '  StrCmp $R0 $R5 earlier_folders_done',
+            '  ReadRegDWORD $0 HKLM "%s" "CountedFolder$R4"' % earlier["entry"],
+            '  IntOp $R4 $R4 + 1',
+            '  StrCmp $0 1 0 earlier_folder_up',
+            '  Call FolderDepth',
+            '  WriteRegDWORD HKLM "%s" $R0 $R1' % marks,
+            'earlier_folder_up:',
+            '  ${GetParent} $R0 $R0',
+            '  Goto earlier_folder_next',
+            'earlier_folders_done:',
+            'FunctionEnd']
 
 
 # The depth of the folder in $R0 as the machine names it, in $R1: the uninstaller removes deeper
@@ -397,18 +488,22 @@ def build(args, staging):
     made_folders.sort(key=depth, reverse=True)
 
     s = Script()
-    s.add("Unicode true", "Target amd64-unicode", "SetCompressor /SOLID " + args.compressor, "RequestExecutionLevel admin",
+    s.add("Unicode true", "Target amd64-unicode", "!include FileFunc.nsh", "SetCompressor /SOLID " + args.compressor, "RequestExecutionLevel admin",
           'Name "%s"' % literal(name), 'OutFile "%s"' % args.out_file,
           'InstallDir "%s"' % installed_bundle, "ShowInstDetails show", "ShowUninstDetails show",
           "Page instfiles", "UninstPage instfiles", "")
+    earlier = earlier_layout(name, core_folder, installed_bundle)
     s.add(*FOLDER_DEPTH)
+    s.add(*earlier_functions(earlier, marks))
     s.add("")
     s.add('Section "Install"', "  SetRegView 64")
     installed_paths = [folder + "\\" + file_name for folder, file_name, _ in targets] + [uninstaller]
-    earlier = earlier_layout(name, core_path, core_dir, core_folder, core_name, installed_bundle, targets)
-    s.add(*adopt_earlier(earlier, installed_paths, uninstaller, uninstall_key, marks))
+    in_bundle = [path.startswith(installed_bundle + "\\") for path in installed_paths]
+    s.add(*find_earlier(earlier, core_name, registry_key))
     for index, path in enumerate(installed_paths):
-        s.add(*refuse_foreign(index, path))
+        s.add(*refuse_foreign(index, path, "bundle" if in_bundle[index] else "core or uninstaller"))
+    s.add(*adopt_earlier(earlier, [path for path, inside in zip(installed_paths, in_bundle) if not inside],
+                         uninstall_key, marks))
     for index, folder in enumerate(made_folders):
         s.add(*count_folder(index, folder, marks))
     for index, (folder, file_name, source) in enumerate(targets):
