@@ -5,6 +5,7 @@
 #   share/qvcore/scripts, tools/package   the installer maker (scripts/package.sh)
 #   share/qvcore/templates/core           a small effect core to start from
 #   share/qvcore/templates/instrument     a small instrument core (MIDI in, an auxiliary output)
+#   share/qvcore/scripts/new-product.sh   a project of any product kind (share/qvcore/templates/kinds)
 #   share/qvcore/docs                     the guide
 #   share/qvcore/CHANGELOG.md             what each release added, and what a vendor must change
 include(CMakePackageConfigHelpers)
@@ -41,4 +42,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/package/installer_script.py ${PROJECT_
   DESTINATION share/qvcore/tools/package)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/core ${PROJECT_SOURCE_DIR}/templates/instrument
   DESTINATION share/qvcore/templates USE_SOURCE_PERMISSIONS)
+# new-product.sh: a project of any product kind, written from the kinds' sources.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/new-product.sh DESTINATION share/qvcore/scripts)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/new_product/new_product.py DESTINATION share/qvcore/tools/new_product)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/kinds DESTINATION share/qvcore/templates)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-core.md DESTINATION share/qvcore/docs)
