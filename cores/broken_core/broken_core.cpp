@@ -8,6 +8,7 @@
 
 #include "broken_core_faults.h"
 #include "broken_core_parameter_faults.h"
+#include "broken_core_process_faults.h"
 #include "qvcore/channel_count.h"
 #include "qvcore/kit/core_dispatch.h"
 #include "qvcore/kit/parameter_definition.h"
@@ -226,12 +227,17 @@ bool Describe(PluginFormat format, const DescribeRequest& request, CoreDescripti
     default:
         break;
     }
+    DescribeProcessFault(fault, description);
     return true;
 }
 
 const CoreProduct kProduct{
     Describe,
-    [](const OpenInstanceRecord& record) -> std::unique_ptr<CoreInstance> { return std::make_unique<BrokenCore>(record); },
+    [](const OpenInstanceRecord& record) -> std::unique_ptr<CoreInstance> {
+        if (const Fault fault = FaultFromConfig(record.coreConfig); IsProcessFault(fault))
+            return MakeProcessFaultCore(fault, record);
+        return std::make_unique<BrokenCore>(record);
+    },
 };
 
 // The faults the kit's decoding would not let through, made on the raw records.
@@ -279,8 +285,11 @@ extern "C" __declspec(dllexport) int32_t PluginCoreCallback(int32_t magic, int32
 {
     const auto request = static_cast<CoreOpcode>(opcode);
     int32_t answer = 0;
-    if (magic == kHookMagic && instance != nullptr && data != nullptr && request != CoreOpcode::CloseInstance &&
-        BreakRequest(*static_cast<BrokenCore*>(static_cast<CoreInstance*>(instance)), request, data, answer))
+    // The cores of the processing faults are no BrokenCore: they have nothing to break here.
+    const auto* broken = magic == kHookMagic && instance != nullptr && data != nullptr && request != CoreOpcode::CloseInstance
+                             ? dynamic_cast<const BrokenCore*>(static_cast<CoreInstance*>(instance))
+                             : nullptr;
+    if (broken && BreakRequest(*broken, request, data, answer))
         return answer;
     return DispatchCoreRequest(kProduct, magic, opcode, arg, instance, data);
 }

@@ -46,6 +46,17 @@ constexpr NamedFault kFaults[] = {
     {"two-parameters-one-name", Fault::TwoParametersOneName},
     {"latin1-parameter-name", Fault::Latin1ParameterName},
     {"state-overread", Fault::StateOverread},
+    {"reads-aux-through-channels", Fault::ReadsAuxThroughChannels},
+    {"silent-without-notes", Fault::SilentWithoutNotes},
+    {"unwritten-main-output", Fault::UnwrittenMainOutput},
+    {"mono-side-chain-read-as-stereo", Fault::MonoSideChainReadAsStereo},
+    {"trusts-aux-input-count", Fault::TrustsAuxInputCount},
+    {"second-side-chain-unchecked", Fault::SecondSideChainUnchecked},
+    {"keeps-side-chain-pointer", Fault::KeepsSideChainPointer},
+    {"allocates-in-process", Fault::AllocatesInProcess},
+    {"assumes-rate-44100", Fault::AssumesRate44100},
+    {"hangs-in-process", Fault::HangsInProcess},
+    {"faults-in-get-latency", Fault::FaultsInGetLatency},
 };
 
 }  // namespace

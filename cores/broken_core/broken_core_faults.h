@@ -41,6 +41,17 @@ enum class Fault {
     TwoParametersOneName,     // Mode named Gain too
     Latin1ParameterName,      // a parameter name in Latin-1, not UTF-8
     StateOverread,            // takes a shorter payload and reads its fields past its end
+    ReadsAuxThroughChannels,   // an instrument that finds its auxiliary output at channels[2], as it may
+    SilentWithoutNotes,        // an instrument that writes nothing while no note plays, as it may
+    UnwrittenMainOutput,       // an instrument that never writes channel 1 of its main output
+    MonoSideChainReadAsStereo,  // reads two side-chain channels when the host's side-chain is mono
+    TrustsAuxInputCount,       // reads the side-chain below auxInputCount without looking for null
+    SecondSideChainUnchecked,  // two side-chain buses, the second read without looking for null
+    KeepsSideChainPointer,     // reads in a block a side-chain pointer kept from the last one
+    AllocatesInProcess,        // std::vector::push_back in every block
+    AssumesRate44100,          // its release counted at 44100 Hz, whatever the sample rate
+    HangsInProcess,            // never returns from a block of 37 frames
+    FaultsInGetLatency,        // reads through a null pointer when asked for its latency
 };
 
 // The faults that make the core an instrument with one auxiliary stereo output.

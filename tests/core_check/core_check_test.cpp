@@ -35,6 +35,20 @@ std::vector<std::string> FailLines(const std::string& out)
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// Stands for the checks that hand the core blocks.
+constexpr const char* kBlockChecks = "the block checks";
+
+bool IsBlockCheck(const std::string& line)
+{
+    for (const char* name : {"FAIL process ", "FAIL outputs ", "FAIL absent ", "FAIL mono side-chain", "FAIL moving buffers",
+                             "FAIL audio thread", "FAIL sample rates"})
+        if (StartsWith(line, name))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
@@ -46,10 +60,19 @@ TEST(CoreCheck, CoresThatKeepTheContractPassEveryCheck)
         {{Built("demo_effect.dll")},
          {"PASS describe VST3 (11)", "PASS parameters (4 parameters)", "PASS format Stereo (code 1)",
           "PASS process Mono (code 0)", "PASS state round trip", "PASS edit controller (separate controller)",
-          "PASS editor (the core's own)", "PASS state of layout version 2 (refused)"}},
+          "PASS editor (the core's own)", "PASS state of layout version 2 (refused)", "PASS moving buffers",
+          "PASS audio thread (no allocation, lock or system call", "PASS sample rates (44100, 48000 and 96000 Hz"}},
         {{Built("demo_synth.dll")},
          {"PASS describe VST3 (11)", "PASS process Stereo (code 1)", "PASS state round trip",
-          "PASS state of layout version 2 (refused)"}},
+          "PASS state of layout version 2 (refused)", "PASS audio thread (no allocation, lock or system call",
+          "PASS sample rates (44100, 48000 and 96000 Hz"}},
+        // An instrument may find its auxiliary output in the channel array, right after its main
+        // pair, and may write nothing while no note plays.
+        {{Built("broken_core.dll"), "--config", "fault=reads-aux-through-channels"},
+         {"PASS outputs Stereo (code 1) (every output written: the main output and 1 auxiliary)",
+          "PASS absent auxiliary output 1 (\"Aux 1\") (null pointers left alone)"}},
+        {{Built("broken_core.dll"), "--config", "fault=silent-without-notes"},
+         {"PASS outputs Stereo (code 1) (every output written: the main output and 1 auxiliary)"}},
         {{Built("broken_core.dll"), "--config", "fault=none", "--short-name", "Broken"},
          {"PASS open and close", "PASS latency and tail", "PASS state round trip (8 bytes)"}},
         // The templates a vendor starts from, as built in this tree.
@@ -75,7 +98,7 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
     const struct {
         const char* fault;
         const char* line;           // the start of one of the FAIL lines
-        const char* failingPrefix;  // every FAIL line starts so
+        const char* failingPrefix;  // every FAIL line starts so, or with a block check's name for kBlockChecks
     } cases[] = {
         {"describe-refused", "FAIL describe VST3 (11): answered 1, the module then offers no product",
          "FAIL describe VST3"},
@@ -102,11 +125,12 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
         {"parameters-overrun", "FAIL parameters: wrote past the 2 records it was given", "FAIL parameters"},
         {"rejects-mono", "FAIL format Mono (code 0): answered 1 to sample rate 48000 with this format",
          "FAIL format Mono"},
-        {"writes-past-block", "FAIL process Stereo (code 1): block 1 of 1 frames wrote outside its channel buffers",
-         "FAIL process"},
+        // Faults of every block fail every check that runs blocks.
+        {"writes-past-block",
+         "FAIL process Stereo (code 1): the core crashed in Process: access violation (0xC0000005) at broken_core.dll+0x",
+         kBlockChecks},
         {"nan-output",
-         "FAIL process Stereo (code 1): block 1 of 1 frames left a sample that is not a finite number",
-         "FAIL process"},
+         "FAIL process Stereo (code 1): block 1 of 1 frames left a sample that is not a finite number", kBlockChecks},
         {"state-not-restored",
          "FAIL state round trip: the restored instance saves other bytes: bytes differ from offset",
          "FAIL state round trip"},
@@ -135,7 +159,8 @@ TEST(CoreCheck, EachFaultFailsItsCheckWithItsReason)
                                 [&](const std::string& line) { return line.rfind(c.line, 0) == 0; }))
             << run.out;
         for (const std::string& line : failed)
-            EXPECT_EQ(line.rfind(c.failingPrefix, 0), 0u) << line;
+            EXPECT_TRUE(c.failingPrefix == kBlockChecks ? IsBlockCheck(line) : line.rfind(c.failingPrefix, 0) == 0)
+                << line;
     }
 }
 
@@ -168,11 +193,14 @@ TEST(CoreCheck, NamesAnAuxiliaryOutputNeverWrittenOrWrittenWhenAbsent)
         SCOPED_TRACE("writes-absent-aux-output");
         const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=writes-absent-aux-output"});
         EXPECT_EQ(run.exitCode, 1) << run.out;
-        EXPECT_EQ(FailLines(run.out),
-                  (std::vector<std::string>{"FAIL absent auxiliary output 1 (\"Aux 1\"): the core faulted on memory in a "
-                                            "block whose auxiliary output 1 (\"Aux 1\") had null pointers, as a host "
-                                            "passes a bus it deactivated: look at extraOutputs[0][0] and [1] before "
-                                            "writing there"}))
+        const std::vector<std::string> failed = FailLines(run.out);
+        ASSERT_EQ(failed.size(), 1u) << run.out;
+        EXPECT_TRUE(StartsWith(failed[0], "FAIL absent auxiliary output 1 (\"Aux 1\"): the core crashed in Process: "
+                                          "access violation (0xC0000005) at broken_core.dll+0x"))
+            << run.out;
+        EXPECT_TRUE(Contains(failed[0], ": the block's auxiliary output 1 (\"Aux 1\") had null pointers, as a host "
+                                        "passes a bus it deactivated: look at extraOutputs[0][0] and [1] before "
+                                        "writing there"))
             << run.out;
         EXPECT_EQ(LinesStartingWith(run.out, "PASS outputs Stereo (code 1) (every output written").size(), 1u) << run.out;
         EXPECT_NE(run.out.find("PASS state round trip"), std::string::npos) << "the run goes on after the fault";
@@ -180,8 +208,12 @@ TEST(CoreCheck, NamesAnAuxiliaryOutputNeverWrittenOrWrittenWhenAbsent)
 }
 
 // The checker calls a core as the module does: side-chain inputs as wide as the module's stereo
-// side-chain bus (one channel with the mono flag), whatever the layout; an instrument's main
-// output as a pair with its extra outputs' pairs after it.
+// side-chain bus (one channel with the mono flag), whatever the layout, and as hosts leave them out
+// (no bus, or the bus counted with null pointers) or make them mono (one pointer); an instrument's
+// main output as a pair with its extra outputs' pairs after it in the same array; blocks of one
+// frame, an odd size, a large one and none. Every pointer array ends at a page boundary, where the
+// no-access page is. The groups run in this process here, so that the test core's journal sees
+// every block.
 TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
 {
     TestCoreClient client;
@@ -191,13 +223,13 @@ TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
         const char* what;
         bool instrument;
         bool monoAuxiliary;
-        int32_t sideChainChannels;     // told for the first side-chain input
-        std::ptrdiff_t extraOutputAt;  // of the first extra output, from the main channels
+        int32_t sideChainChannels;  // told for the first side-chain input, when the host's bus is stereo
     } cases[] = {
-        {"an effect in mono and 5.1", false, false, 2, 0},
-        {"an effect taking its side-chain as one channel", false, true, 1, 0},
-        {"a mono instrument", true, false, 2, 2},
+        {"an effect in mono and 5.1", false, false, 2},
+        {"an effect taking its side-chain as one channel", false, true, 1},
+        {"a mono instrument", true, false, 2},
     };
+    const auto endsAtAPage = [](const void* end) { return reinterpret_cast<uintptr_t>(end) % 4096 == 0; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         core.reset();
@@ -212,28 +244,42 @@ TEST(CoreCheck, BlocksReachTheCoreAsTheModuleHandsThemOn)
         description.setInt32(DescriptionField::AuxInputsAsOneChannel, c.monoAuxiliary ? 1 : 0);
         description.setUint32(DescriptionField::AuxOutputCount, c.instrument ? 1 : 0);
         core.setDescription(static_cast<int32_t>(PluginFormat::Vst3), &description);
-        CheckCore({Built(kTestCoreFileName)});
+        RunCheckGroupsHere(Built(kTestCoreFileName));
 
         std::vector<ProcessRecord> records;
         for (const TestCoreCall& call : client.journal())
             if (call.direction == TestCoreDirection::ToCore && call.opcode == static_cast<int32_t>(CoreOpcode::Process))
                 records.push_back(call.recordAs<ProcessRecord>());
-        // Six blocks per layout, then two with each bus a host may leave out absent: the
-        // instrument's extra output (its null pointers are the broken core's to meet), then the
-        // side-chain.
-        const size_t regular = c.instrument ? 6 : 12;
-        ASSERT_EQ(records.size(), regular + (c.instrument ? 4 : 2));
+        ASSERT_FALSE(records.empty());
+        bool noBus = false;
+        bool nullPointers = false;
+        bool monoBus = false;
+        std::vector<int32_t> frameCounts;
         for (size_t block = 0; block < records.size(); ++block) {
             SCOPED_TRACE(testing::Message() << "block " << block + 1);
             const ProcessRecord& record = records[block];
-            const bool sideChainAbsent = block >= records.size() - 2;
-            ASSERT_EQ(record.auxInputCount, sideChainAbsent ? 0 : 1);
-            if (!sideChainAbsent)
-                EXPECT_EQ(record.auxInputChannels[0], c.sideChainChannels);
+            frameCounts.push_back(record.frameCount);
             ASSERT_EQ(record.extraOutputCount, c.instrument ? 1 : 0);
-            if (c.instrument && block < regular)
-                EXPECT_EQ(record.extraOutputs[0] - record.channels, c.extraOutputAt);
+            if (c.instrument) {
+                EXPECT_EQ(record.extraOutputs[0] - record.channels, 2);
+                EXPECT_TRUE(endsAtAPage(record.extraOutputs[0] + 2));
+            }
+            ASSERT_LE(record.auxInputCount, 1);
+            noBus = noBus || record.auxInputCount == 0;
+            if (record.auxInputCount == 1 && !record.auxInputs[0]) {
+                nullPointers = true;
+                EXPECT_EQ(record.auxInputChannels[0], 0);
+            } else if (record.auxInputCount == 1) {
+                const bool mono = endsAtAPage(record.auxInputs[0] + 1);
+                monoBus = monoBus || mono;
+                EXPECT_EQ(record.auxInputChannels[0], mono ? 1 : c.sideChainChannels);
+                EXPECT_TRUE(mono || endsAtAPage(record.auxInputs[0] + 2));
+            }
         }
+        EXPECT_TRUE(noBus && nullPointers && monoBus);
+        for (int32_t frames : {1, 37, 0})
+            EXPECT_NE(std::find(frameCounts.begin(), frameCounts.end(), frames), frameCounts.end()) << frames;
+        EXPECT_GE(*std::max_element(frameCounts.begin(), frameCounts.end()), 4096);
     }
     core.reset();
 }
@@ -319,4 +365,63 @@ TEST(CoreCheck, TheLastLineCountsTheFailedChecks)
         const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
         EXPECT_EQ(last, c.last) << run.out;
     }
+}
+
+// The mistakes a vendor of a side-chain effect or an instrument makes that hosts let through until
+// a musician meets them: each gets a line of its own that names it, and the checks after it still
+// run (the state round trip is the last group).
+TEST(CoreCheck, EachProcessingMistakeGetsALineThatNamesIt)
+{
+    const struct {
+        const char* fault;
+        std::vector<const char*> parts;  // the line's start, then what else it says
+    } cases[] = {
+        {"unwritten-main-output",
+         {"FAIL outputs Stereo (code 1): the main output's channel 1 was never written in blocks that play a note"}},
+        {"mono-side-chain-read-as-stereo",
+         {"FAIL mono side-chain: the core crashed in Process: access violation (0xC0000005) at broken_core.dll+0x",
+          "(PluginCoreCallback+0x", "read only auxInputChannels[i] channels of auxInputs[i]"}},
+        {"trusts-aux-input-count",
+         {"FAIL absent side-chain (null pointers): the core crashed in Process: access violation (0xC0000005)",
+          "read auxInputs[i] only when it is not null"}},
+        {"second-side-chain-unchecked",
+         {"FAIL absent side-chain bus 2: the core crashed in Process: access violation (0xC0000005)",
+          "look at auxInputs[1] before reading it"}},
+        {"keeps-side-chain-pointer",
+         {"FAIL moving buffers: the core crashed in Process: access violation (0xC0000005)",
+          "never keep one for the next block"}},
+        {"allocates-in-process", {"FAIL audio thread: in ", "the core called ", "malloc (allocation, "}},
+        {"assumes-rate-44100", {"WARN sample rates: ", "at 96000 Hz by ", "from the sampleRate of SetSampleRateAndFormat"}},
+        {"faults-in-get-latency",
+         {"FAIL latency and tail: the core crashed in GetLatency: access violation (0xC0000005) at broken_core.dll+0x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", std::string("fault=") + c.fault});
+        const bool warning = StartsWith(c.parts[0], "WARN");
+        EXPECT_EQ(run.exitCode, warning ? 0 : 1) << run.out;
+        const std::vector<std::string> lines = LinesStartingWith(run.out, c.parts[0]);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        for (const char* part : c.parts)
+            EXPECT_TRUE(Contains(lines[0], part)) << part << "\n" << lines[0];
+        // A fail is never let through as a warning.
+        const std::string start = c.parts[0];
+        const std::string check = start.substr(5, start.find(": ") - 5);
+        if (!warning)
+            EXPECT_TRUE(LinesStartingWith(run.out, "WARN " + check).empty()) << run.out;
+        EXPECT_TRUE(Contains(run.out, "PASS state round trip")) << "the run goes on\n" << run.out;
+        EXPECT_TRUE(Contains(run.out, warning ? "all checks passed, 1 warning\n" : "failed\n")) << run.out;
+    }
+}
+
+// A block that never returns is named within the group's time limit, and the run goes on.
+TEST(CoreCheck, ACallThatNeverReturnsIsNamedAndTheRunGoesOn)
+{
+    const ToolRun run = CheckCore({Built("broken_core.dll"), "--config", "fault=hangs-in-process"});
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_EQ(FailLines(run.out).size(), 1u) << run.out;
+    EXPECT_EQ(LinesStartingWith(run.out, "FAIL process Stereo (code 1): Process did not return within ").size(), 1u)
+        << run.out;
+    for (const char* later : {"PASS absent side-chain", "PASS moving buffers", "PASS state round trip", "1 check failed\n"})
+        EXPECT_TRUE(Contains(run.out, later)) << later << "\n" << run.out;
 }

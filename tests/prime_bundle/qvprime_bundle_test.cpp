@@ -501,6 +501,19 @@ TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
     const QvprimeRun passed = primeBroken(L"none", {});
     EXPECT_EQ(passed.exitCode, 0u) << passed.err;
     EXPECT_NE(passed.out.find("check-core: the core passed"), std::string::npos) << passed.out;
+
+    // A core that crashes in a block takes only check-core's worker with it: qvprime names the
+    // check, refuses, and with --force makes the bundle all the same.
+    std::filesystem::remove_all(bundle());
+    const std::string crashLine = "FAIL moving buffers: the core crashed in Process: access violation";
+    const QvprimeRun crashRefused = primeBroken(L"keeps-side-chain-pointer", {});
+    EXPECT_EQ(crashRefused.exitCode, 1u) << crashRefused.out << crashRefused.err;
+    EXPECT_NE(crashRefused.err.find(crashLine), std::string::npos) << crashRefused.err;
+    EXPECT_FALSE(std::filesystem::exists(bundle()));
+    const QvprimeRun crashForced = primeBroken(L"keeps-side-chain-pointer", {L"--force"});
+    EXPECT_EQ(crashForced.exitCode, 0u) << crashForced.out << crashForced.err;
+    EXPECT_NE(crashForced.out.find("check-core: " + crashLine), std::string::npos) << crashForced.out;
+    EXPECT_TRUE(std::filesystem::exists(moduleInfoPath()));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace HostTool {
 
 class Report {
 public:
-    explicit Report(std::ostream& out) : out_(out) {}
+    // earlierFailures: failures of the run that another process reported before this one started.
+    explicit Report(std::ostream& out, int earlierFailures = 0) : out_(out), failures_(earlierFailures) {}
 
     void pass(const std::string& check, const std::string& note = "")
     {
@@ -42,7 +43,7 @@ public:
 
 private:
     std::ostream& out_;
-    int failures_ = 0;
+    int failures_;
     int warnings_ = 0;
 };
 

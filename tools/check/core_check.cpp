@@ -1,18 +1,24 @@
-#include "core_check.h"
+// check-core's checks, in the groups its worker runs.
+#include "core_check_groups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "audio_thread_check.h"
+#include "check_blocks.h"
 #include "core_library.h"
 #include "core_session.h"
 #include "description_check.h"
 #include "description_summary.h"
 #include "check_report.h"
 #include "output_checks.h"
+#include "sample_rate_check.h"
+#include "state_archive.h"
 #include "state_transfer.h"
-#include "guarded_channels.h"
 #include "hook/process_record_builder.h"
 #include "parameter_check.h"
 #include "qvcore/channel_count.h"
@@ -29,7 +35,9 @@ namespace {
 constexpr float kOpeningRate = 44100.0f;
 constexpr float kCheckRate = 48000.0f;
 constexpr int32_t kMostParameters = 100000;
-constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 512, 256};
+// One frame, an odd size, the largest block hosts commonly announce, and none at all, among usual
+// sizes.
+constexpr int32_t kBlockFrames[] = {1, 64, 512, 37, 0, 8192, 256};
 constexpr uint8_t kFirstSavePrefill = 0x3C;
 constexpr uint8_t kSecondSavePrefill = 0xC3;
 
@@ -49,6 +57,7 @@ bool CheckDescriptions(const CoreConnection& core, Report& report, CoreDescripti
     bool productDescribed = false;
     for (PluginFormat format : {PluginFormat::Vst3, PluginFormat::Vst, PluginFormat::Unknown}) {
         const std::string check = "describe " + FormatName(format);
+        NoteCheck(check);
         CoreDescription description;
         const int32_t answer = core.describe(format, description);
         if (answer != 0) {
@@ -69,6 +78,7 @@ bool CheckDescriptions(const CoreConnection& core, Report& report, CoreDescripti
 
 void CheckOpening(const CoreConnection& core, const CoreDescription& product, Report& report)
 {
+    NoteCheck("open and close");
     std::vector<std::string> problems;
     {
         CoreInstanceSession first(core, kOpeningRate, product.defaultChannelFormat());
@@ -95,6 +105,7 @@ struct ParameterFindings {
 ParameterFindings CheckParameters(const CoreInstanceSession& instance, Report& report)
 {
     const std::string check = "parameters";
+    NoteCheck(check);
     ParameterCountRecord count{};
     if (instance.call(CoreOpcode::GetParameterCount, 1, &count) != 0) {
         report.pass(check, "none");
@@ -145,6 +156,7 @@ void CheckController(const CoreDescription& product, int32_t parameterCount, Rep
 
 void CheckSizes(const CoreInstanceSession& instance, Report& report)
 {
+    NoteCheck("latency and tail");
     std::vector<std::string> problems;
     SampleCountRecord latency{};
     if (instance.call(CoreOpcode::GetLatency, 1, &latency) == 0 &&
@@ -156,93 +168,62 @@ void CheckSizes(const CoreInstanceSession& instance, Report& report)
     report.verdict("latency and tail", problems);
 }
 
-// The block's MIDI: a note on, a controller, a pitch bend and the note off, spread over blocks.
-std::vector<uint32_t> MidiForBlock(size_t block)
-{
-    switch (block) {
-    case 1: return {0x903C6400u, 0xB0014000u};
-    case 3: return {0xE0004000u, 0x803C0000u};
-    default: return {};
-    }
-}
-
 void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
                      const std::vector<ParameterDescription>& parameters, const OfferedLayout& layout, Report& report)
 {
     const std::string name = std::string(layout.name) + " (code " + std::to_string(layout.channelFormat) + ")";
-    CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
-    SampleRateAndFormatRecord setup{kCheckRate, layout.channelFormat};
-    const int32_t accepted = instance.call(CoreOpcode::SetSampleRateAndFormat, 1, &setup);
-    if (accepted != 0) {
-        report.fail("format " + name, "answered " + std::to_string(accepted) + " to sample rate " +
+    NoteCheck("format " + name);
+    ActiveInstance instance(core, product, kCheckRate, layout.channelFormat);
+    if (instance.formatAnswer() != 0) {
+        report.fail("format " + name, "answered " + std::to_string(instance.formatAnswer()) + " to sample rate " +
                                           std::to_string(static_cast<int>(kCheckRate)) + " with this format");
         return;
     }
     report.pass("format " + name);
+    NoteCheck("process " + name, "a block of the sizes hosts pass (1 frame, an odd size, 8192 frames, 0 frames) "
+                                 "with MIDI and parameter changes: read and write only frameCount frames of each "
+                                 "channel, and only the channels and buses the record counts");
 
     const bool instrument = product.isInstrument();
-    const size_t mainSlots = MainChannelSlots(instrument, layout.channelFormat);
-    const size_t extraOutputs = std::min<size_t>(product.auxOutputCount(), kMaxProcessBuses);
-    const bool sideChained = product.auxInputCount() > 0;
-    TransportRecord transport{};
-    transport.tempo = 120.0;
-    transport.playState = kTransportPlaying;
-    ActiveRecord active{1};
-    instance.call(CoreOpcode::SetActive, 0, &active);
-
     std::string problem;
-    std::vector<bool> written(instrument ? mainSlots + 2 * extraOutputs : 0, false);
+    std::vector<bool> written;
+    // Earlier blocks' buffers stay readable here: moving buffers have a check of their own.
+    std::vector<std::unique_ptr<BlockChannels>> blocks;
     for (size_t block = 0; block < std::size(kBlockFrames) && problem.empty(); ++block) {
         const int32_t frames = kBlockFrames[block];
-        // Guards right after the block's last frame. As in the module, an instrument's extra
-        // outputs are pairs right after its main pair, an effect's are pairs without buffers, and
-        // the side-chain is one stereo bus.
-        GuardedChannels channels(mainSlots + (instrument ? 2 * extraOutputs : 0), frames);
-        std::vector<float*> effectExtraOutputs(instrument ? 0 : 2 * extraOutputs, nullptr);
-        GuardedChannels aux(sideChained ? kAuxiliaryInputChannels : 0, frames);
+        blocks.push_back(std::make_unique<BlockChannels>(product, layout.channelFormat, frames));
+        BlockChannels& channels = *blocks.back();
+        written.resize(instrument ? channels.channels.channelCount() : 0, false);
         // An effect's outputs are its inputs, in place; an instrument's start marked, so that an
         // output its core never writes shows.
         if (instrument)
-            channels.fill(kUnwrittenMarker);
+            channels.channels.fill(kUnwrittenMarker);
         else
-            channels.fillSignal(static_cast<uint32_t>(block));
-        aux.fillSignal(static_cast<uint32_t>(block));
+            channels.channels.fillSignal(static_cast<uint32_t>(block));
+        channels.sideChain.fillSignal(static_cast<uint32_t>(block));
         if (!parameters.empty()) {
             const auto index = static_cast<int32_t>(block % parameters.size());
-            SetParameter(instance, index, ValueAt(parameters[index], 0.5f), 0);
+            SetParameter(instance.session(), index, ValueAt(parameters[index], 0.5f), 0);
         }
         const std::vector<uint32_t> words = MidiForBlock(block);
-        if (!words.empty()) {
-            const std::vector<uint32_t> offsets(words.size(), static_cast<uint32_t>(frames / 2));
-            HostMidiEventsRecord midi{static_cast<int32_t>(words.size()), {}, words.data(), offsets.data()};
-            instance.call(CoreOpcode::HostMidiEvents, 0, &midi);
-        }
-        ProcessBlockBuffers buffers;
-        buffers.frameCount = frames;
-        buffers.mainChannels = channels.pointers();
-        buffers.transport = &transport;
-        buffers.extraOutputPairs = instrument ? channels.pointers() + mainSlots : effectExtraOutputs.data();
-        buffers.extraOutputCount = extraOutputs;
-        buffers.sideChain = sideChained ? aux.pointers() : nullptr;
-        buffers.sideChainChannels = static_cast<uint32_t>(aux.channelCount());
-        ProcessRecord record = BuildProcessRecord(buffers, product.auxInputCount(), product.auxInputsAsOneChannel());
-        instance.call(CoreOpcode::Process, 0, &record);
+        instance.process(channels, frames, words, std::vector<uint32_t>(words.size(), static_cast<uint32_t>(frames / 2)));
         const std::string which = "block " + std::to_string(block + 1) + " of " + std::to_string(frames) + " frames ";
-        if (!channels.guardsIntact() || !aux.guardsIntact())
+        if (!channels.channels.guardsIntact() || !channels.sideChain.guardsIntact())
             problem = which + "wrote outside its channel buffers";
-        else if (!channels.samplesFinite(frames))
+        else if (!channels.channels.samplesFinite(frames))
             problem = which + "left a sample that is not a finite number";
-        for (size_t slot = 0; slot < written.size(); ++slot)
-            written[slot] = written[slot] || !channels.holdsOnly(slot, frames, kUnwrittenMarker);
+        // Only blocks while the note sounds count: with none, an instrument may write nothing.
+        const bool noteSounds = block >= 1 && block <= 3;
+        for (size_t slot = 0; slot < written.size() && noteSounds; ++slot)
+            written[slot] = written[slot] || !channels.channels.holdsOnly(slot, frames, kUnwrittenMarker);
     }
-    active.active = 0;
-    instance.call(CoreOpcode::SetActive, 0, &active);
     if (problem.empty())
         report.pass("process " + name, std::to_string(std::size(kBlockFrames)) + " blocks with MIDI and parameter changes");
     else
         report.fail("process " + name, problem);
     if (instrument && problem.empty())
-        ReportUnwrittenOutputs(written, ChannelCount(layout.channelFormat), mainSlots, "outputs " + name, report);
+        ReportUnwrittenOutputs(written, ChannelCount(layout.channelFormat),
+                               MainChannelSlots(instrument, layout.channelFormat), "outputs " + name, report);
 }
 
 std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
@@ -260,6 +241,7 @@ void CheckNewerLayout(const CoreConnection& core, const CoreDescription& product
 {
     const uint32_t newer = product.stateLayoutVersion() + 1;
     const std::string check = "state of layout version " + std::to_string(newer);
+    NoteCheck(check);
     const StateBlobHeader header{product.stateLayoutId(), newer, static_cast<uint32_t>(payload.size())};
     std::vector<uint8_t> blob(kStateBlobHeaderSize + payload.size());
     std::memcpy(blob.data(), &header, sizeof header);
@@ -319,6 +301,7 @@ void CheckState(const CoreConnection& core, const CoreDescription& product, cons
                 Report& report)
 {
     const std::string check = "state round trip";
+    NoteCheck(check);
     std::vector<ParameterValueRecord> settings;
     for (size_t index = 0; index < parameters.sound.size(); ++index)
         settings.push_back({static_cast<int32_t>(index), ValueAt(parameters.sound[index], 0.25f)});
@@ -372,47 +355,96 @@ void PrintSummary(const CoreConnection& core, std::ostream& out)
         out << "  " << line << "\n";
 }
 
+// Runs the groups in order, each under its index; which are reported, run silently or left out
+// follows the request.
+class GroupRunner {
+public:
+    GroupRunner(const CheckProgress& request, Report& report, std::ostream& out)
+        : request_(request), report_(report), out_(out), silentReport_(silent_)
+    {
+    }
+
+    // needed: a later group uses what this one finds, so it also runs, silently, after a restart.
+    void run(const std::string& name, bool needed, const std::function<void(Report&, std::ostream&)>& body)
+    {
+        const int32_t index = next_++;
+        const bool unfinished =
+            std::find(request_.unfinished, request_.unfinished + request_.unfinishedCount, index) !=
+            request_.unfinished + request_.unfinishedCount;
+        if (unfinished || (index <= request_.resumeAfter && !needed))
+            return;
+        NoteGroup(index, name);
+        if (index <= request_.resumeAfter)
+            body(silentReport_, silent_);
+        else
+            body(report_, out_);
+    }
+
+private:
+    const CheckProgress& request_;
+    Report& report_;
+    std::ostream& out_;
+    std::ostream silent_{nullptr};
+    Report silentReport_;
+    int32_t next_ = 0;
+};
+
 }  // namespace
 
-int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
-              std::ostream& out, const StateFolders& states)
+void RunCheckGroups(const CheckProgress& request, Report& report, std::ostream& out)
 {
-    const Parsed<std::unique_ptr<CoreLibrary>> library = CoreLibrary::Load(corePath);
-    Report report(out);
-    if (!library.ok()) {
-        report.fail("load", library.error);
-        return 1;
-    }
-    const CoreConnection core{(*library.value)->callback(), corePath, coreConfig, shortName};
-    PrintSummary(core, out);
-    report.pass("load");
+    GroupRunner groups(request, report, out);
+    const std::string corePath = request.corePath;
+    std::unique_ptr<CoreLibrary> library;
+    std::unique_ptr<CoreConnection> connection;
     CoreDescription product;
-    if (CheckDescriptions(core, report, product)) {
-        CheckOpening(core, product, report);
-        ParameterFindings parameters;
-        {
-            CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
-            parameters = CheckParameters(instance, report);
-            CheckController(product, ParameterCount(instance), report);
-            CheckSizes(instance, report);
+    bool described = false;
+    groups.run("load", true, [&](Report& lines, std::ostream& text) {
+        Parsed<std::unique_ptr<CoreLibrary>> loaded = CoreLibrary::Load(corePath);
+        if (!loaded.ok()) {
+            lines.fail("load", loaded.error);
+            return;
         }
-        for (const OfferedLayout& layout : OfferedLayouts(product))
-            CheckProcessing(core, product, parameters.sound, layout, report);
-        CheckAbsentBuses(core, product, report);
-        CheckState(core, product, parameters, report);
-        if (!states.compareWith.empty())
-            CompareStates(core, product, parameters.sound, states.compareWith, report);
-        if (!states.saveTo.empty())
-            SaveStates(core, product, parameters.sound, states.saveTo, report);
-    }
-    if (report.failures() == 0)
-        out << "all checks passed";
-    else
-        out << report.failures() << (report.failures() == 1 ? " check failed" : " checks failed");
-    if (report.warnings() > 0)
-        out << ", " << report.warnings() << (report.warnings() == 1 ? " warning" : " warnings");
-    out << "\n";
-    return report.failures() == 0 ? 0 : 1;
+        library = std::move(*loaded.value);
+        connection = std::make_unique<CoreConnection>(
+            CoreConnection{library->callback(), corePath, request.coreConfig, request.shortName});
+        PrintSummary(*connection, text);
+        lines.pass("load");
+        described = CheckDescriptions(*connection, lines, product);
+    });
+    if (!described)
+        return;
+    const CoreConnection& core = *connection;
+    groups.run("open and close", false, [&](Report& lines, std::ostream&) { CheckOpening(core, product, lines); });
+    ParameterFindings parameters;
+    groups.run("parameters", true, [&](Report& lines, std::ostream&) {
+        CoreInstanceSession instance(core, kOpeningRate, product.defaultChannelFormat());
+        parameters = CheckParameters(instance, lines);
+        CheckController(product, ParameterCount(instance), lines);
+        CheckSizes(instance, lines);
+    });
+    for (const OfferedLayout& layout : OfferedLayouts(product))
+        groups.run("process " + std::string(layout.name), false,
+                   [&](Report& lines, std::ostream&) { CheckProcessing(core, product, parameters.sound, layout, lines); });
+    for (const BusCase& busCase : BusCases(product))
+        groups.run(busCase.check, false,
+                   [&](Report& lines, std::ostream&) { CheckBusCase(core, product, busCase, lines); });
+    groups.run("moving buffers", false, [&](Report& lines, std::ostream&) { CheckMovingBuffers(core, product, lines); });
+    groups.run("audio thread", false, [&](Report& lines, std::ostream&) { CheckAudioThreadCalls(core, product, lines); });
+    groups.run("sample rates", false, [&](Report& lines, std::ostream&) { CheckSampleRates(core, product, lines); });
+    groups.run("state round trip", false,
+               [&](Report& lines, std::ostream&) { CheckState(core, product, parameters, lines); });
+    // The checks of states go here, one group each (a group is what the time limit counts and
+    // what a new worker goes on after).
+    const StateFolders states{request.saveStates, request.compareStates};
+    if (!states.compareWith.empty())
+        groups.run("compare states", false, [&](Report& lines, std::ostream&) {
+            CompareStates(core, product, parameters.sound, states.compareWith, lines);
+        });
+    if (!states.saveTo.empty())
+        groups.run("save states", false, [&](Report& lines, std::ostream&) {
+            SaveStates(core, product, parameters.sound, states.saveTo, lines);
+        });
 }
 
 }  // namespace HostTool

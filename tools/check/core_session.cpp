@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "check_progress.h"
+
 #include "qvcore/hook_callback_records.h"
 #include "qvcore/instance_records.h"
 #include "qvcore/text_field.h"
@@ -56,6 +58,7 @@ int32_t CoreConnection::describe(PluginFormat format, CoreDescription& descripti
     CopyTextField(request.shortName, shortName);
     request.formatCode = static_cast<int32_t>(format);
     request.description = &description;
+    NoteCall(CoreOpcode::Describe);
     return callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, &request);
 }
 
@@ -72,6 +75,7 @@ CoreInstanceSession::CoreInstanceSession(const CoreConnection& core, float sampl
     open.instanceHandle = &handle_;
     open.sampleRate = sampleRate;
     open.channelFormat = channelFormat;
+    NoteCall(CoreOpcode::OpenInstance);
     core.callback(kHookMagic, static_cast<int32_t>(CoreOpcode::OpenInstance), 1, nullptr, &open);
     call(CoreOpcode::Initialize, 1, nullptr);
 }
@@ -84,6 +88,7 @@ CoreInstanceSession::~CoreInstanceSession()
 
 int32_t CoreInstanceSession::call(CoreOpcode opcode, uint32_t arg, void* data) const
 {
+    NoteCall(opcode);
     return core_.callback(kHookMagic, static_cast<int32_t>(opcode), arg, handle_, data);
 }
 

@@ -1,11 +1,11 @@
 #include "output_checks.h"
 
 #include <algorithm>
-#include <optional>
+#include <deque>
+#include <memory>
 #include <string>
 
-#include "crash_guard.h"
-#include "guarded_channels.h"
+#include "check_progress.h"
 #include "hook/process_record_builder.h"
 #include "qvcore/process_records.h"
 
@@ -17,61 +17,11 @@ namespace {
 constexpr float kProbeRate = 48000.0f;
 constexpr int32_t kProbeFrames = 256;
 constexpr int kProbeBlocks = 2;
+constexpr int kMovingBlocks = 4;
 
 std::string AuxName(size_t index) { return "auxiliary output " + std::to_string(index + 1) + " (\"Aux " + std::to_string(index + 1) + "\")"; }
 
-// Blocks that play a note, with extra output `absentOutput` (if any) given null pointers and the
-// side-chain given or not; run where a fault on memory ends only the thread it happened on.
-bool PlaysWithout(const CoreConnection& core, const CoreDescription& product, std::optional<size_t> absentOutput,
-                  bool sideChainGiven)
-{
-    const int32_t format = product.defaultChannelFormat();
-    CoreInstanceSession instance(core, kProbeRate, format);
-    SampleRateAndFormatRecord setup{kProbeRate, format};
-    instance.call(CoreOpcode::SetSampleRateAndFormat, 1, &setup);
-    ActiveRecord active{1};
-    instance.call(CoreOpcode::SetActive, 0, &active);
-
-    const bool instrument = product.isInstrument();
-    const size_t mainSlots = MainChannelSlots(instrument, format);
-    const size_t extraOutputs = std::min<size_t>(product.auxOutputCount(), kMaxProcessBuses);
-    GuardedChannels channels(mainSlots, kProbeFrames);
-    GuardedChannels extras(2 * extraOutputs, kProbeFrames);
-    GuardedChannels sideChain(product.auxInputCount() > 0 ? kAuxiliaryInputChannels : 0, kProbeFrames);
-    std::vector<float*> extraPairs(extras.pointers(), extras.pointers() + extras.channelCount());
-    if (absentOutput) {
-        extraPairs[2 * *absentOutput] = nullptr;
-        extraPairs[2 * *absentOutput + 1] = nullptr;
-    }
-    TransportRecord transport{};
-    transport.tempo = 120.0;
-    transport.playState = kTransportPlaying;
-    const bool ranThrough = RunsWithoutCrashing([&] {
-        for (int block = 0; block < kProbeBlocks; ++block) {
-            channels.fillSignal(static_cast<uint32_t>(block));
-            sideChain.fillSignal(static_cast<uint32_t>(block));
-            uint32_t word = block == 0 ? 0x903C6400u : 0xB0014000u;  // a note on, then a controller
-            uint32_t offset = 0;
-            HostMidiEventsRecord midi{1, {}, &word, &offset};
-            instance.call(CoreOpcode::HostMidiEvents, 0, &midi);
-            ProcessBlockBuffers buffers;
-            buffers.frameCount = kProbeFrames;
-            buffers.mainChannels = channels.pointers();
-            buffers.transport = &transport;
-            buffers.extraOutputPairs = extraPairs.empty() ? nullptr : extraPairs.data();
-            buffers.extraOutputCount = extraOutputs;
-            buffers.sideChain = sideChainGiven && sideChain.channelCount() > 0 ? sideChain.pointers() : nullptr;
-            buffers.sideChainChannels = sideChainGiven ? static_cast<uint32_t>(sideChain.channelCount()) : 0;
-            ProcessRecord record = BuildProcessRecord(buffers, product.auxInputCount(), product.auxInputsAsOneChannel());
-            instance.call(CoreOpcode::Process, 0, &record);
-        }
-    });
-    if (ranThrough) {
-        active.active = 0;
-        instance.call(CoreOpcode::SetActive, 0, &active);
-    }
-    return ranThrough;
-}
+std::vector<uint32_t> ProbeMidi(int block) { return {block == 0 ? 0x903C6400u : 0xB0014000u}; }  // a note on, then a controller
 
 }  // namespace
 
@@ -88,8 +38,8 @@ void ReportUnwrittenOutputs(const std::vector<bool>& written, size_t mainChannel
             which += (which.empty() ? "" : ", ") + channel;
         report.fail(check, "the main output's " + which +
                                " was never written in blocks that play a note: write every channel of "
-                               "ProcessRecord::channels in every block (the module clears them first, so "
-                               "the host hears silence there)");
+                               "ProcessRecord::channels in every block that sounds (the module clears them first, "
+                               "so the host hears silence there)");
         return;
     }
     bool silent = false;
@@ -108,28 +58,89 @@ void ReportUnwrittenOutputs(const std::vector<bool>& written, size_t mainChannel
                                " auxiliary");
 }
 
-void CheckAbsentBuses(const CoreConnection& core, const CoreDescription& product, Report& report)
+std::vector<BusCase> BusCases(const CoreDescription& product)
 {
+    std::vector<BusCase> cases;
+    const size_t mainSlots = MainChannelSlots(product.isInstrument(), product.defaultChannelFormat());
     if (product.isInstrument()) {
         const size_t extraOutputs = std::min<size_t>(product.auxOutputCount(), kMaxProcessBuses);
-        for (size_t index = 0; index < extraOutputs; ++index) {
-            const std::string check = "absent " + AuxName(index);
-            if (PlaysWithout(core, product, index, true))
-                report.pass(check, "null pointers left alone");
-            else
-                report.fail(check, "the core faulted on memory in a block whose " + AuxName(index) +
-                                       " had null pointers, as a host passes a bus it deactivated: look at "
-                                       "extraOutputs[" + std::to_string(index) + "][0] and [1] before writing there");
+        for (size_t index = 0; index < extraOutputs; ++index)
+            cases.push_back({"absent " + AuxName(index), "null pointers left alone",
+                             "the block's " + AuxName(index) + " had null pointers, as a host passes a bus it "
+                             "deactivated: look at extraOutputs[" + std::to_string(index) + "][0] and [1] before "
+                             "writing there",
+                             [=](BlockChannels& block) { block.channels.leaveOut(mainSlots + 2 * index, 2); }});
+    }
+    const size_t buses = std::min<size_t>(product.auxInputCount(), kMaxProcessBuses);
+    if (buses == 0)
+        return cases;
+    cases.push_back({"absent side-chain", "no auxiliary input read",
+                     "the block had no side-chain (auxInputCount 0), as a host passes one whose bus is inactive: "
+                     "read auxInputs[i] only below auxInputCount and when it is not null",
+                     [](BlockChannels&) {}, false});
+    cases.push_back({"absent side-chain (null pointers)", "null pointers left alone",
+                     "the block had every side-chain bus counted and its pointers null, as JUCE-based hosts pass a "
+                     "disabled bus: read auxInputs[i] only when it is not null, and only auxInputChannels[i] channels",
+                     [](BlockChannels& block) { block.sideChain.leaveOut(0, block.sideChain.channelCount()); }});
+    if (buses > 1)
+        for (size_t bus = 0; bus < buses; ++bus)
+            cases.push_back({"absent side-chain bus " + std::to_string(bus + 1), "the other buses read, this one left alone",
+                             "the block had side-chain bus " + std::to_string(bus + 1) + " without buffers and the "
+                             "others with them: look at auxInputs[" + std::to_string(bus) + "] before reading it",
+                             [=](BlockChannels& block) { block.sideChain.leaveOut(kAuxiliaryInputChannels * bus, 2); }});
+    cases.push_back({"mono side-chain", "one channel read",
+                     "the host's side-chain was mono, which the module passes as a one-pointer array with "
+                     "auxInputChannels 1: read only auxInputChannels[i] channels of auxInputs[i]",
+                     [](BlockChannels&) {}, true, 1});
+    return cases;
+}
+
+void CheckBusCase(const CoreConnection& core, const CoreDescription& product, const BusCase& busCase, Report& report)
+{
+    NoteCheck(busCase.check, busCase.crashAdvice);
+    const int32_t format = product.defaultChannelFormat();
+    ActiveInstance instance(core, product, kProbeRate, format);
+    std::string problem;
+    for (int block = 0; block < kProbeBlocks && problem.empty(); ++block) {
+        BlockChannels channels(product, format, kProbeFrames);
+        channels.channels.fillSignal(static_cast<uint32_t>(block));
+        channels.sideChain.fillSignal(static_cast<uint32_t>(block));
+        busCase.leaveOut(channels);
+        const uint32_t sideChainChannels =
+            std::min<uint32_t>(busCase.sideChainChannels, static_cast<uint32_t>(channels.sideChain.channelCount()));
+        instance.process(channels, kProbeFrames, sideChainChannels, !busCase.sideChainGiven, ProbeMidi(block), {0});
+        if (!channels.channels.guardsIntact() || !channels.sideChain.guardsIntact())
+            problem = "wrote outside its channel buffers or replaced a channel pointer";
+        else if (!channels.channels.samplesFinite(kProbeFrames))
+            problem = "left a sample that is not a finite number";
+    }
+    if (problem.empty())
+        report.pass(busCase.check, busCase.passNote);
+    else
+        report.fail(busCase.check, problem + ": " + busCase.crashAdvice);
+}
+
+void CheckMovingBuffers(const CoreConnection& core, const CoreDescription& product, Report& report)
+{
+    const std::string check = "moving buffers";
+    NoteCheck(check, "a block read or wrote a buffer or pointer array of an earlier block, which the host may have "
+                     "freed: take every channel pointer from each block's record, never keep one for the next block");
+    const int32_t format = product.defaultChannelFormat();
+    ActiveInstance instance(core, product, kProbeRate, format);
+    // Every block's memory stays reserved, unreadable once its block is over, so that no later
+    // block's lands at its address.
+    std::deque<BlockChannels> blocks;
+    for (int block = 0; block < kMovingBlocks; ++block) {
+        if (!blocks.empty()) {
+            blocks.back().channels.makeUnreadable();
+            blocks.back().sideChain.makeUnreadable();
         }
+        blocks.emplace_back(product, format, kProbeFrames);
+        blocks.back().channels.fillSignal(static_cast<uint32_t>(block));
+        blocks.back().sideChain.fillSignal(static_cast<uint32_t>(block));
+        instance.process(blocks.back(), kProbeFrames, ProbeMidi(block), {0});
     }
-    if (product.auxInputCount() > 0) {
-        const std::string check = "absent side-chain";
-        if (PlaysWithout(core, product, std::nullopt, false))
-            report.pass(check, "no auxiliary input read");
-        else
-            report.fail(check, "the core faulted on memory in a block without its side-chain, as a host passes one "
-                               "whose bus is inactive: read auxInputs[i] only below auxInputCount and when it is not null");
-    }
+    report.pass(check, std::to_string(kMovingBlocks) + " blocks, each with buffers of its own");
 }
 
 }  // namespace HostTool

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check_worker.h"
 #include "commands.h"
 #include "util/utf.h"
 
@@ -30,5 +31,6 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(Util::ToUtf8(argv[i]));
+    if (const int worker = HostTool::RunCheckWorkerIfAsked(args); worker >= 0) return worker;
     return HostTool::RunHost(args, {std::cout, std::cerr});
 }

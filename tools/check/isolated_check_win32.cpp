@@ -1,0 +1,252 @@
+// check-core itself: the checks run in a worker process (check_worker.h), each group of them with
+// a time limit; this side passes the worker's lines on as they come, names the check, the call
+// and the crash when the worker dies or stops answering, starts a worker again after that group,
+// and ends with the count of failures.
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check_progress.h"
+#include "check_worker.h"
+#include "core_check.h"
+#include "crash_description.h"
+#include "util/module_directory.h"
+#include "util/utf.h"
+
+namespace HostTool {
+namespace {
+
+// Longer than any group of a sound core needs under Wine on a loaded machine, short enough that a
+// call that never returns is named well within half a minute.
+constexpr auto kGroupLimit = std::chrono::seconds(15);
+constexpr DWORD kPollMilliseconds = 20;
+constexpr char kWorkerProgram[] = "qvhost.exe";
+
+struct HandleClose {
+    void operator()(HANDLE handle) const
+    {
+        if (handle && handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+using OwnedHandle = std::unique_ptr<void, HandleClose>;
+
+struct ViewRelease {
+    void operator()(void* view) const { UnmapViewOfFile(view); }
+};
+
+// The lines of one run: passed on whole and flushed, FAIL and WARN lines counted.
+class LineRelay {
+public:
+    explicit LineRelay(std::ostream& out) : out_(out) {}
+
+    void take(const char* bytes, size_t size)
+    {
+        partial_.append(bytes, size);
+        for (size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+            line(partial_.substr(0, end));
+            partial_.erase(0, end + 1);
+        }
+    }
+    void line(const std::string& text)
+    {
+        if (text.rfind("FAIL ", 0) == 0)
+            ++failures_;
+        else if (text.rfind("WARN ", 0) == 0)
+            ++warnings_;
+        out_ << text << "\n";
+        out_.flush();
+    }
+    // A worker that ended within a line still gives what it wrote of it.
+    void endOfWorker()
+    {
+        if (!partial_.empty())
+            line(partial_);
+        partial_.clear();
+    }
+    int failures() const { return failures_; }
+    int warnings() const { return warnings_; }
+
+private:
+    std::ostream& out_;
+    std::string partial_;
+    int failures_ = 0;
+    int warnings_ = 0;
+};
+
+void Drain(HANDLE pipe, LineRelay& relay)
+{
+    char buffer[4096];
+    for (DWORD available = 0; PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0;) {
+        DWORD read = 0;
+        if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0)
+            return;
+        relay.take(buffer, read);
+    }
+}
+
+enum class WorkerEnd { Finished, Crashed, Hung, Exited, NotStarted };
+
+struct WorkerOutcome {
+    WorkerEnd end;
+    DWORD exitCode = 0;
+};
+
+std::wstring WorkerCommandLine(const std::string& program, HANDLE mapping, HANDLE pipe)
+{
+    return L"\"" + Util::ToUtf16(program) + L"\" " + Util::ToUtf16(kCheckWorkerArgument) + L" " +
+           std::to_wstring(reinterpret_cast<uintptr_t>(mapping)) + L" " + std::to_wstring(reinterpret_cast<uintptr_t>(pipe));
+}
+
+// One worker from start to end: its lines relayed, ended when a group outlasts the limit.
+WorkerOutcome RunWorker(const std::string& program, HANDLE mapping, CheckProgress& progress, LineRelay& relay)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 16))
+        return {WorkerEnd::NotStarted, GetLastError()};
+    OwnedHandle reading(readEnd);
+    OwnedHandle writing(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    // The core's own prints go nowhere: they would split the lines.
+    OwnedHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
+    std::wstring commandLine = WorkerCommandLine(program, mapping, writeEnd);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &started))
+        return {WorkerEnd::NotStarted, GetLastError()};
+    OwnedHandle process(started.hProcess);
+    CloseHandle(started.hThread);
+    writing.reset();  // the worker holds the only write end: its end ends the pipe
+
+    int32_t group = progress.group;
+    auto groupStart = std::chrono::steady_clock::now();
+    bool hung = false;
+    while (WaitForSingleObject(process.get(), kPollMilliseconds) == WAIT_TIMEOUT) {
+        Drain(readEnd, relay);
+        if (progress.group != group) {
+            group = progress.group;
+            groupStart = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - groupStart > kGroupLimit) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), INFINITE);
+            hung = true;
+            break;
+        }
+    }
+    Drain(readEnd, relay);
+    relay.endOfWorker();
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.get(), &exitCode);
+    if (hung)
+        return {WorkerEnd::Hung, exitCode};
+    if (progress.finished)
+        return {WorkerEnd::Finished, exitCode};
+    return {progress.crashed ? WorkerEnd::Crashed : WorkerEnd::Exited, exitCode};
+}
+
+std::string CheckInProgress(const CheckProgress& progress)
+{
+    return progress.check[0] ? progress.check : (progress.groupName[0] ? progress.groupName : "load");
+}
+
+std::string LastCall(const CheckProgress& progress)
+{
+    return progress.lastCall[0] ? progress.lastCall : "loading the core (its DllMain)";
+}
+
+std::string WithAdvice(std::string text, const CheckProgress& progress)
+{
+    if (progress.crashAdvice[0])
+        text += ": " + std::string(progress.crashAdvice);
+    return text;
+}
+
+// The line for a worker that did not finish.
+std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progress)
+{
+    const std::string check = "FAIL " + CheckInProgress(progress) + ": ";
+    const std::string call = LastCall(progress);
+    switch (outcome.end) {
+    case WorkerEnd::Crashed:
+        return check + WithAdvice("the core crashed in " + call + ": " + ExceptionName(progress.exceptionCode) +
+                                      " at " + progress.crashAddress,
+                                  progress);
+    case WorkerEnd::Hung:
+        return check + call + " did not return within " + std::to_string(kGroupLimit.count()) +
+               " s: every call must return promptly, a host waits for it (on its audio thread for Process and "
+               "HostMidiEvents) and stops with it; look for a loop or a wait that never ends in the core's " +
+               call;
+    case WorkerEnd::Exited:
+        return check + WithAdvice("the process ended in " + call + " with exit code " + std::to_string(outcome.exitCode) +
+                                      " (" + ExceptionName(outcome.exitCode) + "): a core never ends its host's process",
+                                  progress);
+    default:
+        return check + "check-core's worker " + kWorkerProgram + " could not start (system error " +
+               std::to_string(outcome.exitCode) + ")";
+    }
+}
+
+}  // namespace
+
+int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
+              std::ostream& out, const StateFolders& states)
+{
+    LineRelay relay(out);
+    const std::string program = Util::ModuleDirectory(nullptr) + kWorkerProgram;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    OwnedHandle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(CheckProgress),
+                                           nullptr));
+    std::unique_ptr<void, ViewRelease> view(
+        mapping ? MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CheckProgress)) : nullptr);
+    if (!view) {
+        relay.line("FAIL load: check-core cannot share memory with its worker (system error " +
+                   std::to_string(GetLastError()) + ")");
+    } else {
+        auto& progress = *static_cast<CheckProgress*>(view.get());
+        std::memset(&progress, 0, sizeof progress);
+        PutText(progress.corePath, corePath);
+        PutText(progress.coreConfig, coreConfig);
+        PutText(progress.shortName, shortName);
+        PutText(progress.saveStates, states.saveTo);
+        PutText(progress.compareStates, states.compareWith);
+        progress.resumeAfter = -1;
+        for (;;) {
+            progress.group = -1;
+            progress.finished = 0;
+            progress.crashed = 0;
+            progress.earlierFailures = relay.failures();
+            progress.groupName[0] = progress.check[0] = progress.crashAdvice[0] = progress.lastCall[0] = '\0';
+            const WorkerOutcome outcome = RunWorker(program, mapping.get(), progress, relay);
+            if (outcome.end == WorkerEnd::Finished)
+                break;
+            relay.line(FailureLine(outcome, progress));
+            // Without the first group (the core loaded and described) no other group can run.
+            if (progress.group <= 0 || progress.unfinishedCount == CheckProgress::kMostSkippedGroups)
+                break;
+            progress.unfinished[progress.unfinishedCount++] = progress.group;
+            progress.resumeAfter = progress.group;
+        }
+    }
+    if (relay.failures() == 0)
+        out << "all checks passed";
+    else
+        out << relay.failures() << (relay.failures() == 1 ? " check failed" : " checks failed");
+    if (relay.warnings() > 0)
+        out << ", " << relay.warnings() << (relay.warnings() == 1 ? " warning" : " warnings");
+    out << "\n";
+    out.flush();
+    return relay.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace HostTool
