@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "commands.h"
 #include "file_bytes.h"
 #include "qvcore/core_description.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
+#include "qvcore/state_records.h"
 #include "support/message_box_watcher.h"
 #include "support/module_primer.h"
 #include "support/registry_sandbox.h"
@@ -487,6 +492,33 @@ TEST_F(HostRun, StateLoadAndDumpPrintTheValuesRestored)
         << raw.out;
 }
 
+// A state file cut short never ends in exit 0 with values shown: whether the core refuses it or
+// takes it (and may have read past its end), the run fails naming the cut.
+TEST_F(HostRun, StateLoadAndDumpOfACutStateFailAndShowNoValues)
+{
+    const std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 250};
+    core.control().setStatePayload(payload.data(), static_cast<int32_t>(payload.size()));
+    ASSERT_EQ(RunTool({"state", "save", module(), file("state.bin")}).exitCode, 0);
+    std::vector<uint8_t> bytes = *ReadFileBytes(file("state.bin")).value;
+    bytes.resize(bytes.size() - 3);
+    ASSERT_EQ(WriteFileBytes(file("cut.bin"), bytes), "");
+    const std::string cut = "the state is cut: its header names 6 payload bytes, the file holds 3";
+    const uint8_t refuse = 1;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        if (refused)
+            core.control().setRecordBytes(CoreOpcode::LoadRawState, offsetof(RawStateRecord, failed), &refuse,
+                                          sizeof refuse);
+        for (const char* action : {"load", "dump"}) {
+            const ToolRun run = RunTool({"state", action, module(), file("cut.bin")});
+            EXPECT_EQ(run.exitCode, 1) << run.out;
+            EXPECT_TRUE(Contains(run.err, refused ? "refused the state" : cut + ", and the core took it")) << run.err;
+            EXPECT_TRUE(Contains(run.err, cut)) << run.err;
+            EXPECT_FALSE(Contains(run.out, "values:")) << run.out;
+        }
+    }
+}
+
 TEST_F(HostRun, RefusesBadFilesAndArgumentsWithAReasonAndANonzeroExit)
 {
     writeWav(file("in.wav"), StereoRamp(10), SampleFormat::Pcm16);
@@ -565,6 +597,23 @@ TEST_F(HostRun, EditorOpensTheViewAtItsSizeAndSavesAScreenshot)
     const Parsed<std::vector<uint8_t>> pngImage = ReadFileBytes(file("shot.PNG"));
     ASSERT_TRUE(pngImage.ok()) << pngImage.error;
     EXPECT_EQ(std::string(pngImage.value->begin() + 1, pngImage.value->begin() + 4), "PNG");
+
+    // Without --seconds the shot is taken once the view has drawn, and the editor closes. Run
+    // aside, so that an editor that stays open until a user closes it fails here.
+    const auto shot = std::make_shared<std::promise<ToolRun>>();
+    std::future<ToolRun> shotRun = shot->get_future();
+    std::thread([shot, args = std::vector<std::string>{"editor", module(), "--screenshot", file("drawn.png")}] {
+        shot->set_value(RunTool(args));
+    }).detach();
+    ASSERT_EQ(shotRun.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "editor --screenshot without --seconds did not return within 60 s";
+    const ToolRun drawn = shotRun.get();
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_TRUE(Contains(drawn.out, "screenshot: " + file("drawn.png") + "\neditor closed after the screenshot\n"))
+        << drawn.out;
+    const Parsed<std::vector<uint8_t>> drawnImage = ReadFileBytes(file("drawn.png"));
+    ASSERT_TRUE(drawnImage.ok()) << drawnImage.error;
+    EXPECT_EQ(std::string(drawnImage.value->begin() + 1, drawnImage.value->begin() + 4), "PNG");
 
     const ToolRun gif = RunTool({"editor", module(), "--seconds", "0", "--screenshot", file("shot.gif")});
     EXPECT_EQ(gif.exitCode, 1);

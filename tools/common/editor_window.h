@@ -24,6 +24,9 @@ public:
     // Dispatches messages until the time has passed (none: until the user closes the window);
     // 0 handles what is pending. False when the window was closed.
     bool pump(std::optional<double> seconds);
+    // Dispatches messages until none is pending and nothing is left to paint (the view has drawn),
+    // or at most the time given, for a view that never stops drawing. False when the window was closed.
+    bool pumpUntilDrawn(double mostSeconds);
     // The client area as on screen: width, height and 0x00RRGGBB pixels from the top row.
     Parsed<std::vector<uint32_t>> capture(int& width, int& height) const;
 

@@ -108,6 +108,19 @@ bool EditorWindow::pump(std::optional<double> seconds)
     return !closeRequested_;
 }
 
+bool EditorWindow::pumpUntilDrawn(double mostSeconds)
+{
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(mostSeconds * 1000);
+    // Windows hands out a paint message while any window of the thread is invalid: an empty queue
+    // means every one of them has drawn.
+    MSG message;
+    while (!closeRequested_ && GetTickCount64() < deadline && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return !closeRequested_;
+}
+
 Parsed<std::vector<uint32_t>> EditorWindow::capture(int& width, int& height) const
 {
     using Result = Parsed<std::vector<uint32_t>>;

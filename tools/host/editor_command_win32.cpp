@@ -8,6 +8,9 @@ using namespace Steinberg;
 
 namespace {
 
+// A screenshot without --seconds is taken once the view has drawn, at the latest after this.
+constexpr double kMostSecondsToDraw = 5.0;
+
 int Fail(Console console, const std::string& error)
 {
     console.err << "error: " << error << "\n";
@@ -28,13 +31,18 @@ int RunEditor(const CommandLine& command, Console console)
     EditorWindow& window = (*session.value)->window();
     console.out << "editor: " << (*session.value)->width() << " x " << (*session.value)->height() << "\n"
                 << std::flush;
-    const bool open = window.pump(command.editorSeconds);
+    // Without a time, a screenshot is what the run is for: taken once the view has drawn, then the
+    // editor closes; without either, the window stays until the user closes it.
+    const bool shotOnly = command.screenshotPath && !command.editorSeconds;
+    const bool open = shotOnly ? window.pumpUntilDrawn(kMostSecondsToDraw) : window.pump(command.editorSeconds);
     if (open && command.screenshotPath) {
         if (const std::string error = (*session.value)->saveScreenshot(*command.screenshotPath); !error.empty())
             return Fail(console, error);
         console.out << "screenshot: " << *command.screenshotPath << "\n";
     }
-    console.out << (open ? "editor closed after the time given\n" : "editor window closed\n");
+    console.out << (!open ? "editor window closed\n"
+                    : shotOnly ? "editor closed after the screenshot\n"
+                               : "editor closed after the time given\n");
     return 0;
 }
 

@@ -13,6 +13,21 @@ int Fail(Console console, const std::string& error)
     return 1;
 }
 
+// Loads the file's bytes into the instance; an error text, or "". A cut state is an error even
+// when the core takes it: what it then restores may have been read past the end of the state.
+std::string LoadStateFile(const PluginInstance& instance, const std::string& file, const std::vector<uint8_t>& bytes)
+{
+    const Parsed<std::vector<uint8_t>> own = instance.saveState();
+    const std::string cut = own.ok() ? CutStateProblem(bytes, *own.value) : "";
+    if (const std::string error = instance.loadState(bytes); !error.empty())
+        return file + ": " + error + (cut.empty() ? "" : " (" + cut + ")");
+    if (!cut.empty())
+        return file + ": " + cut + ", and the core took it: the values it restored may be bytes it read past the "
+                                   "state's end, so none are shown; a core refuses a state shorter than its fields "
+                                   "(qvhost check-core names one that reads past a cut state)";
+    return "";
+}
+
 }  // namespace
 
 int RunStateSave(const CommandLine& command, Console console)
@@ -40,8 +55,8 @@ int RunStateLoad(const CommandLine& command, Console console)
     const Parsed<LoadedPlugin> plugin = LoadPlugin(command.modulePath);
     if (!plugin.ok())
         return Fail(console, plugin.error);
-    if (const std::string error = plugin.value->instance->loadState(*bytes.value); !error.empty())
-        return Fail(console, command.stateFile + ": " + error);
+    if (const std::string error = LoadStateFile(*plugin.value->instance, command.stateFile, *bytes.value); !error.empty())
+        return Fail(console, error);
     console.out << "loaded " << bytes.value->size() << " bytes of state: " << command.stateFile << "\n";
     PrintParameterValues(*plugin.value->instance, console.out);
     return command.render ? RenderThrough(*plugin.value->instance, *command.render, console) : 0;
@@ -56,8 +71,8 @@ int RunStateDump(const CommandLine& command, Console console)
     const Parsed<LoadedPlugin> plugin = LoadPlugin(command.modulePath);
     if (!plugin.ok())
         return Fail(console, plugin.error);
-    if (const std::string error = plugin.value->instance->loadState(*bytes.value); !error.empty())
-        return Fail(console, command.stateFile + ": " + error);
+    if (const std::string error = LoadStateFile(*plugin.value->instance, command.stateFile, *bytes.value); !error.empty())
+        return Fail(console, error);
     PrintParameterValues(*plugin.value->instance, console.out);
     return 0;
 }

@@ -24,6 +24,19 @@ std::string DescribeStateBytes(const std::vector<uint8_t>& bytes)
     return "no state header of the module: " + std::to_string(bytes.size()) + " bytes the core reads whole";
 }
 
+std::string CutStateProblem(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& own)
+{
+    const std::optional<StateBlobHeader> ownHeader = StateBlobHeaderOf(own.data(), own.size());
+    if (!ownHeader || bytes.size() < kStateBlobHeaderSize)
+        return "";
+    const StateBlobHeader header = ReadStateBlobHeader(bytes.data());
+    const size_t held = bytes.size() - kStateBlobHeaderSize;
+    if (header.layoutId != ownHeader->layoutId || header.payloadSize <= held)
+        return "";
+    return "the state is cut: its header names " + std::to_string(header.payloadSize) + " payload bytes, the file holds " +
+           std::to_string(held);
+}
+
 void PrintParameterValues(const PluginInstance& plugin, std::ostream& out)
 {
     Steinberg::Vst::IEditController* controller = plugin.controller();
