@@ -14,10 +14,12 @@
 #include "core_session.h"
 #include "description_check.h"
 #include "description_summary.h"
+#include "guarded_memory.h"
 #include "check_report.h"
 #include "output_checks.h"
 #include "sample_rate_check.h"
 #include "state_archive.h"
+#include "state_cut_check.h"
 #include "state_transfer.h"
 #include "hook/process_record_builder.h"
 #include "parameter_check.h"
@@ -115,18 +117,22 @@ ParameterFindings CheckParameters(const CoreInstanceSession& instance, Report& r
         report.fail(check, "count " + std::to_string(count.count) + " is outside 0 .. " + std::to_string(kMostParameters));
         return {};
     }
-    // One record more than asked for, to see that the core stops at the count.
-    std::vector<ParameterDescription> parameters(static_cast<size_t>(count.count) + 1);
-    std::memset(static_cast<void*>(&parameters.back()), kGuardByte, sizeof(ParameterDescription));
-    const ParameterDescription guard = parameters.back();
-    ParameterDescriptionsRecord request{count.count, {}, parameters.data()};
+    // One record more than asked for, to see that the core stops at the count, then a no-access
+    // page for a core that writes on.
+    const size_t records = static_cast<size_t>(count.count) + 1;
+    GuardedMemory handedOut(records * sizeof(ParameterDescription));
+    auto* described = reinterpret_cast<ParameterDescription*>(handedOut.data());
+    std::memset(handedOut.data(), 0, handedOut.size());
+    std::memset(static_cast<void*>(described + count.count), kGuardByte, sizeof(ParameterDescription));
+    const ParameterDescription guard = described[count.count];
+    ParameterDescriptionsRecord request{count.count, {}, described};
     if (count.count > 0)
         instance.call(CoreOpcode::GetParameterDescriptions, 1, &request);
     std::vector<std::string> problems;
     std::vector<ClampedDefault> clampedDefaults;
-    if (std::memcmp(&parameters.back(), &guard, sizeof guard) != 0)
+    if (std::memcmp(described + count.count, &guard, sizeof guard) != 0)
         problems.push_back("wrote past the " + std::to_string(count.count) + " records it was given");
-    parameters.pop_back();
+    std::vector<ParameterDescription> parameters(described, described + count.count);
     for (int32_t index = 0; index < count.count; ++index) {
         const ParameterDescription& parameter = parameters[index];
         const std::string which = "parameter " + std::to_string(index) + " \"" + ParameterName(parameter) + "\": ";
@@ -437,6 +443,9 @@ void RunCheckGroups(const CheckProgress& request, Report& report, std::ostream& 
     // The checks of states go here, one group each (a group is what the time limit counts and
     // what a new worker goes on after).
     const StateFolders states{request.saveStates, request.compareStates};
+    groups.run("cut states", false, [&](Report& lines, std::ostream&) {
+        CheckCutStates(core, product, parameters.sound, states.compareWith, lines);
+    });
     if (!states.compareWith.empty())
         groups.run("compare states", false, [&](Report& lines, std::ostream&) {
             CompareStates(core, product, parameters.sound, states.compareWith, lines);
