@@ -26,7 +26,7 @@ BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else ROOT / "build")
 os.environ.setdefault("QV_BIN_DIR", str(BUILD / "bin"))
 sys.path.insert(0, str(ROOT / "tests" / "installer"))
 test_names, sys.argv[1:] = sys.argv[1:], []
-from installer_test import InstallerCase, WINE, copy_prefix, drive_c, windows  # noqa: E402
+from installer_test import InstallerCase, WINE, WINE_MODULE_SUFFIXES, drive_c, windows  # noqa: E402
 sys.argv[1:] = test_names
 
 RUN = str(os.getpid())
@@ -40,6 +40,37 @@ def install_package(scratch):
     if installed.returncode != 0:
         raise RuntimeError("cmake --install failed:\n" + installed.stdout + installed.stderr)
     return prefix
+
+
+def copy_live_prefix(source, target):
+    """A copy of the run's prefix while other tests use it: their scratch files (users' Temp
+    folders) and the other kinds' products stay behind, a file that goes while it is copied is left
+    out, Wine's modules are hard links, and the file naming the source's server is not copied."""
+    def link_or_copy(from_path, to_path):
+        try:
+            if pathlib.PurePath(from_path).suffix.lower() in WINE_MODULE_SUFFIXES:
+                try:
+                    os.link(from_path, to_path)
+                    return to_path
+                except OSError:
+                    pass
+            return shutil.copy2(from_path, to_path)
+        except FileNotFoundError:
+            return to_path
+
+    def left_out(folder, names):
+        folder = pathlib.Path(folder)
+        if folder == source:
+            return ["wineserver"]
+        if folder.parent.parent == source / "drive_c" / "users":
+            return [name for name in names if name.lower() == "temp"]
+        if folder in (drive_c("C:\\Program Files"), drive_c(VST3)):  # the other kinds' products
+            return [name for name in names if name.startswith(("Kind's ", "Kinds "))]
+        return []
+    shutil.copytree(source, target, symlinks=True, copy_function=link_or_copy, ignore=left_out)
+    for user in (target / "drive_c" / "users").iterdir():
+        if user.is_dir() and not user.is_symlink():
+            (user / "Temp").mkdir(exist_ok=True)
 
 
 def new_product(prefix, *args):
@@ -166,7 +197,8 @@ class Refusals(unittest.TestCase):
 
 class Kinds(InstallerCase):
     """Each kind made, built, checked, packaged, installed, scanned, played and uninstalled in the
-    run's Wine prefix; make-product.sh gets a copy of it as its own."""
+    run's Wine prefix; make-product.sh gets a copy of it as its own (a prefix booted while the
+    tests run would slow every Wine program of the run)."""
 
     @classmethod
     def setUpClass(cls):
@@ -188,7 +220,7 @@ class Kinds(InstallerCase):
             done = subprocess.run(list(map(str, command)), capture_output=True, text=True)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
             self.assertNotIn("warning", done.stdout + done.stderr)
-        copy_prefix(pathlib.Path(os.environ["WINEPREFIX"]), build / "wine")
+        copy_live_prefix(pathlib.Path(os.environ["WINEPREFIX"]), build / "wine")
         product = subprocess.run(["bash", str(folder / "make-product.sh")], capture_output=True, text=True,
                                  stdin=subprocess.DEVNULL, env={k: v for k, v in os.environ.items() if k != "WINEPREFIX"})
         self.assertEqual(product.returncode, 0, product.stdout + product.stderr)
