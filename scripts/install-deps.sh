@@ -10,6 +10,8 @@ packages=(
   wine64 xvfb x11-utils
   juce-modules-source-data libboost-dev libfmt-dev libconcurrentqueue-dev googletest
   sox nsis nlohmann-json3-dev python3
+  # The installer test builds installers with the package.sh of earlier commits.
+  git
 )
 # Once everything is there, a run asks no package server.
 installed=$(dpkg-query -W -f='${db:Status-Status}\n' "${packages[@]}" 2>/dev/null | grep -cx installed || true)
