@@ -27,6 +27,13 @@ public:
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
     HMODULE get() const { return module_; }
+    // Unloads it now (once).
+    void free()
+    {
+        if (module_)
+            FreeLibrary(module_);
+        module_ = nullptr;
+    }
 
 private:
     HMODULE module_;

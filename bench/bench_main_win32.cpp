@@ -1,6 +1,8 @@
 // qvbench: measures the module against its core side by side and writes results.md and
 // results.json into the folder given as the first argument.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +31,31 @@ constexpr int kInstancesPerRound = 20;
 constexpr int kStateMemoryInstances = 50;
 constexpr int32_t kStateMemoryBytes = 16 << 20;
 
-constexpr double kOverheadTargetNs = 150.0;
-constexpr double kHotCreateTargetUs = 100.0;
-constexpr double kHotTeardownTargetUs = 10.0;
+// The hook's overhead per block, each in a case of the process table.
+struct OverheadTarget {
+    ProcessCase kase;
+    const char* name;
+    double ns;
+};
+const OverheadTarget kOverheadTargets[] = {
+    {{kStereoFormat, 64, 16, 8}, "hook overhead, stereo, 64 frames, 16 MIDI events, 8 parameter changes", 85.0},
+    {{kStereoFormat, 64, 0, 8}, "hook overhead, stereo, 64 frames, no MIDI, 8 parameter changes", 35.0},
+    {{kStereoFormat, 512, 16, 8}, "hook overhead, stereo, 512 frames, 16 MIDI events, 8 parameter changes", 90.0},
+    {{kSurround71Format, 64, 16, 8}, "hook overhead, 7.1 (reordered), 64 frames, 16 MIDI events, 8 parameter changes",
+     100.0},
+};
+// The first block that brings this many events is counted on the audio thread too.
+constexpr int32_t kFirstBlockEvents = 5000;
+constexpr double kScanRatioTarget = 1.8;
+// Hot instances: no slower than the last release (the highest of its pinned runs, less the floor)
+// and rounds that agree: the 10th to the 90th percentile of the rounds within this much of their
+// median.
+struct InstanceTarget {
+    double createUs;
+    double teardownUs;
+};
+constexpr InstanceTarget kHotTargets[] = {{5.4, 0.8}, {7.7, 0.9}};  // effect, effect + controller
+constexpr double kRoundSpreadTarget = 0.20;
 constexpr double kStateTargetGBps = 1.0;
 
 int Fail(const std::string& what)
@@ -50,10 +74,10 @@ std::vector<ProcessCase> ProcessCases()
     return cases;
 }
 
-bool IsTargetCase(const ProcessCase& kase)
+bool SameCase(const ProcessCase& a, const ProcessCase& b)
 {
-    return kase.channelFormat == kStereoFormat && kase.frames == 64 && kase.midiEvents == 16 &&
-           kase.parameterChanges == 8;
+    return a.channelFormat == b.channelFormat && a.frames == b.frames && a.midiEvents == b.midiEvents &&
+           a.parameterChanges == b.parameterChanges;
 }
 
 std::string CaseName(const ProcessCase& kase)
@@ -95,6 +119,15 @@ double LessFloor(const std::vector<double>& ns, const std::vector<double>& floor
     return SideBySide{ns, floor}.differenceMedian();
 }
 
+// How far the rounds lie apart: the 10th to the 90th percentile, as a fraction of the median.
+double RoundSpread(const std::vector<double>& ns)
+{
+    const double median = Median(ns);
+    return median > 0.0 ? (Percentile(ns, 0.9) - Percentile(ns, 0.1)) / median : 0.0;
+}
+
+std::string Percent(double fraction) { return Fixed(fraction * 100.0, 0) + " %"; }
+
 std::string ProductName(const InstanceFigures& figures)
 {
     return figures.controller ? "effect + controller" : "effect";
@@ -124,8 +157,11 @@ int main(int argc, char** argv)
     if (!MeasureScan(kScanRounds, &scan, &error))
         return Fail("scan: " + error);
     const double scanRatio = scan.timing.firstMedian() / scan.timing.secondMedian();
-    std::printf("scan: module %.0f us, core alone %.0f us, ratio %.2f%s\n", scan.timing.firstMedian() / 1e3,
-                scan.timing.secondMedian() / 1e3, scanRatio, scan.fresh ? "" : " (not fresh!)");
+    std::printf("scan: module %.0f us, core alone %.0f us, ratio %.2f%s; load: module %.0f us, core %.0f us; "
+                "unload: module %.0f us, core %.0f us\n",
+                scan.timing.firstMedian() / 1e3, scan.timing.secondMedian() / 1e3, scanRatio,
+                scan.fresh ? "" : " (not fresh!)", scan.load.firstMedian() / 1e3, scan.load.secondMedian() / 1e3,
+                scan.unload.firstMedian() / 1e3, scan.unload.secondMedian() / 1e3);
 
     LoadedLibrary module(BenchModulePath());
     IPluginFactory* factory = module.get() ? FactoryOf(module.get()) : nullptr;
@@ -160,7 +196,7 @@ int main(int argc, char** argv)
                    "ratio"},
                   {}};
     std::vector<Json> processJson;
-    double targetOverhead = 0.0;
+    std::vector<double> targetOverheads(std::size(kOverheadTargets), -1.0);
     for (const ProcessCase& kase : ProcessCases()) {
         const int blocksPerRound = kase.frames >= 512 ? 100 : 400;
         const ProcessFigures figures = MeasureProcess(sides, kase, kProcessRounds, blocksPerRound);
@@ -168,8 +204,9 @@ int main(int argc, char** argv)
             return Fail("the core did not receive the same work from both sides: " + CaseName(kase));
         const double overhead = figures.timing.differenceMedian();
         const double ratio = figures.timing.firstMedian() / figures.timing.secondMedian();
-        if (IsTargetCase(kase))
-            targetOverhead = overhead;
+        for (size_t t = 0; t < std::size(kOverheadTargets); ++t)
+            if (SameCase(kase, kOverheadTargets[t].kase))
+                targetOverheads[t] = overhead;
         std::printf("process %-45s module %8.0f ns  core %8.0f ns  overhead %6.0f ns  x%.2f\n", CaseName(kase).c_str(),
                     figures.timing.firstMedian(), figures.timing.secondMedian(), overhead, ratio);
         process.rows.push_back({LayoutName(kase.channelFormat), std::to_string(kase.frames),
@@ -187,9 +224,10 @@ int main(int argc, char** argv)
     }
     tables.push_back(process);
     json.push_back({"process", Json::array(processJson)});
-    targets.push_back({"hook overhead, stereo, 64 frames, 16 MIDI events, 8 parameter changes",
-                       "<= " + Fixed(kOverheadTargetNs, 0) + " ns", Fixed(targetOverhead, 0) + " ns",
-                       Met(targetOverhead <= kOverheadTargetNs)});
+    for (size_t t = 0; t < std::size(kOverheadTargets); ++t)
+        targets.push_back({kOverheadTargets[t].name, "<= " + Fixed(kOverheadTargets[t].ns, 0) + " ns",
+                           Fixed(targetOverheads[t], 0) + " ns",
+                           Met(targetOverheads[t] >= 0.0 && targetOverheads[t] <= kOverheadTargets[t].ns)});
 
     // 2. Imports the audio thread calls in steady state.
     const std::vector<ProcessCase> countedCases = {{kStereoFormat, 64, 16, 8}, {kSurround71Format, 64, 64, 8}};
@@ -199,13 +237,18 @@ int main(int argc, char** argv)
         ImportCounter counter;
         if (!counter.patch(module.get(), "module", &error) || !counter.patch(coreModule, "core", &error))
             return Fail("patching the import tables: " + error);
-        if (!CountAudioThread(sides, counter, countedCases, kWarmBlocks, kCountedBlocks, &selfTestAllocations,
-                              &counts))
-            return Fail("the counter did not see the module allocate for a 1500-event block: counts prove nothing");
+        const ProcessCase firstBlock{kStereoFormat, 64, kFirstBlockEvents, 8};
+        if (!CountAudioThread(sides, counter, firstBlock, countedCases, kWarmBlocks, kCountedBlocks,
+                              &selfTestAllocations, &counts))
+            return Fail("the counter did not see the module allocate for a " + std::to_string(FloodEvents()) +
+                        "-event block: counts prove nothing");
     }
-    Table counted{"Audio thread: imports called over " + std::to_string(kCountedBlocks) + " warmed-up blocks",
-                  "Every import of the module and of the core is counted on the audio thread. Self-test: a block "
-                  "with 1500 MIDI events made the module call the allocator " +
+    Table counted{"Audio thread: imports called in the first block of " + std::to_string(kFirstBlockEvents) +
+                      " events and over " + std::to_string(kCountedBlocks) + " warmed-up blocks",
+                  "Every import of the module and of the core is counted on the audio thread. The first block is "
+                  "the first one with that many events, without warm-up. Self-test: a block with " +
+                      std::to_string(FloodEvents()) +
+                      " MIDI events (four times what the module reserves) made the module call the allocator " +
                       std::to_string(selfTestAllocations) + " times, so the counter sees its allocations.",
                   {"case", "image", "allocations", "locks", "system calls", "other runtime calls", "functions called"},
                   {}};
@@ -229,15 +272,17 @@ int main(int argc, char** argv)
             const uint64_t systemCalls = Sum(result.calls, image, ImportClass::SystemCall);
             if (std::string(image) == "module")
                 zeroOnAudioThread &= allocations == 0 && locks == 0 && systemCalls == 0;
-            counted.rows.push_back({CaseName(result.kase), image, std::to_string(allocations), std::to_string(locks),
+            const std::string caseName = CaseName(result.kase) + (result.firstBlock ? ", first block" : "");
+            counted.rows.push_back({caseName, image, std::to_string(allocations), std::to_string(locks),
                                     std::to_string(systemCalls),
                                     std::to_string(Sum(result.calls, image, ImportClass::Runtime)),
                                     functions.empty() ? "none" : functions});
             countJson.push_back(Json::object({{"case", CaseJson(result.kase)},
                                               {"image", Json::text(image)},
                                               {"blocks", Json::integer(result.blocks)},
+                                              {"first_block", Json::boolean(result.firstBlock)},
                                               {"calls", Json::array(functionJson)}}));
-            std::printf("audio thread %-45s %-6s alloc %llu lock %llu sys %llu: %s\n", CaseName(result.kase).c_str(),
+            std::printf("audio thread %-45s %-6s alloc %llu lock %llu sys %llu: %s\n", caseName.c_str(),
                         image, static_cast<unsigned long long>(allocations), static_cast<unsigned long long>(locks),
                         static_cast<unsigned long long>(systemCalls), functions.c_str());
         }
@@ -246,7 +291,8 @@ int main(int argc, char** argv)
     json.push_back({"audio_thread", Json::object({{"self_test_allocations",
                                                    Json::integer(static_cast<long long>(selfTestAllocations))},
                                                   {"counts", Json::array(countJson)}})});
-    targets.push_back({"allocations, locks and system calls of the module on the audio thread", "0 each",
+    targets.push_back({"allocations, locks and system calls of the module on the audio thread",
+                       "0 each, also in the first block of " + std::to_string(kFirstBlockEvents) + " events",
                        zeroOnAudioThread ? "0 each" : "see the audio thread table", Met(zeroOnAudioThread)});
 
     // 3. Instances.
@@ -268,7 +314,8 @@ int main(int argc, char** argv)
         {"product", "case", "create + initialize µs", "less the floor", "teardown µs", "less the floor"},
         {}};
     std::vector<Json> instanceJson;
-    for (const InstanceFigures& product : instances) {
+    for (size_t p = 0; p < instances.size(); ++p) {
+        const InstanceFigures& product = instances[p];
         for (const auto& [name, timing] : {std::pair<const char*, const InstanceTiming*>{"cold", &product.cold},
                                            {"warm", &product.warm},
                                            {"hot", &product.hot}}) {
@@ -279,15 +326,25 @@ int main(int argc, char** argv)
             std::printf("instances %-20s %-4s create %8.1f us  teardown %8.1f us\n", ProductName(product).c_str(),
                         name, Median(timing->create) / 1e3, Median(timing->teardown) / 1e3);
         }
+        const InstanceTarget& goal = kHotTargets[std::min(p, std::size(kHotTargets) - 1)];
         const double hotCreate = LessFloor(product.hot.create, product.floor.create);
         const double hotTeardown = LessFloor(product.hot.teardown, product.floor.teardown);
+        const double createSpread = RoundSpread(product.hot.create);
+        const double teardownSpread = RoundSpread(product.hot.teardown);
+        const std::string spreadGoal = ", rounds within " + Percent(kRoundSpreadTarget);
         targets.push_back({"hot create + initialize less the core's floor, " + ProductName(product),
-                           "<= " + Fixed(kHotCreateTargetUs, 0) + " µs", Us(hotCreate) + " µs",
-                           Met(hotCreate <= kHotCreateTargetUs * 1e3)});
+                           "<= " + Fixed(goal.createUs, 1) + " µs" + spreadGoal,
+                           Us(hotCreate) + " µs, rounds within " + Percent(createSpread),
+                           Met(hotCreate <= goal.createUs * 1e3 && createSpread <= kRoundSpreadTarget)});
         targets.push_back({"hot teardown less the core's floor, " + ProductName(product),
-                           "<= " + Fixed(kHotTeardownTargetUs, 0) + " µs", Us(hotTeardown) + " µs",
-                           Met(hotTeardown <= kHotTeardownTargetUs * 1e3)});
+                           "<= " + Fixed(goal.teardownUs, 1) + " µs" + spreadGoal,
+                           Us(hotTeardown) + " µs, rounds within " + Percent(teardownSpread),
+                           Met(hotTeardown <= goal.teardownUs * 1e3 && teardownSpread <= kRoundSpreadTarget)});
+        std::vector<std::pair<std::string, Json>> hotSteps;
+        for (size_t step = 0; step < product.hotSteps.size(); ++step)
+            hotSteps.push_back({InstanceStepName(static_cast<InstanceStep>(step)), Json::numbers(product.hotSteps[step])});
         instanceJson.push_back(Json::object({{"controller", Json::boolean(product.controller)},
+                                             {"hot_steps_ns", Json::object(hotSteps)},
                                              {"cold", TimingJson(product.cold)},
                                              {"warm", TimingJson(product.warm)},
                                              {"hot", TimingJson(product.hot)},
@@ -317,14 +374,23 @@ int main(int argc, char** argv)
                       "Median of " + std::to_string(kScanRounds) +
                           " interleaved rounds, each library loaded fresh and freed after the round" +
                           (scan.fresh ? "." : " (a library stayed loaded: NOT fresh).") +
-                          " No goal: a hook's scan loads two libraries, the module and the core it describes, "
-                          "against one, so no such module comes near the core alone; the ratio shows what the "
-                          "module's own start-up adds.",
-                      {"module scan us", "core alone us", "ratio", "classes"},
+                          " A hook's scan loads two libraries, the module and the core it describes, against "
+                          "one: the ratio's goal allows for that, and holds only where both are mapped rather "
+                          "than copied (images aligned to the page in the file).",
+                      {"module scan us", "core alone us", "ratio", "of it: load, module us", "core us",
+                       "unload, module us", "core us", "classes"},
                       {{Fixed(scan.timing.firstMedian() / 1e3, 0), Fixed(scan.timing.secondMedian() / 1e3, 0),
-                        Fixed(scanRatio, 2), std::to_string(scan.classes)}}});
+                        Fixed(scanRatio, 2), Fixed(scan.load.firstMedian() / 1e3, 0),
+                        Fixed(scan.load.secondMedian() / 1e3, 0), Fixed(scan.unload.firstMedian() / 1e3, 0),
+                        Fixed(scan.unload.secondMedian() / 1e3, 0), std::to_string(scan.classes)}}});
+    targets.push_back({"scan: module against the core loaded alone", "<= " + Fixed(kScanRatioTarget, 1),
+                       Fixed(scanRatio, 2), Met(scanRatio <= kScanRatioTarget)});
     json.push_back({"scan", Json::object({{"module_scan_ns", Json::numbers(scan.timing.first, 0)},
                                           {"core_alone_ns", Json::numbers(scan.timing.second, 0)},
+                                          {"module_load_ns", Json::numbers(scan.load.first, 0)},
+                                          {"core_load_ns", Json::numbers(scan.load.second, 0)},
+                                          {"module_unload_ns", Json::numbers(scan.unload.first, 0)},
+                                          {"core_unload_ns", Json::numbers(scan.unload.second, 0)},
                                           {"ratio", Json::number(scanRatio, 3)},
                                           {"classes", Json::integer(scan.classes)},
                                           {"fresh", Json::boolean(scan.fresh)}})});

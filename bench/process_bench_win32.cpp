@@ -8,6 +8,7 @@
 #include "qvcore/instance_records.h"
 #include "qvcore/parameter_records.h"
 #include "qvcore/process_records.h"
+#include "hook/block_midi.h"
 #include "process_support/host_process_data.h"
 
 using namespace qvcore;
@@ -178,14 +179,21 @@ ProcessFigures MeasureProcess(ProcessSides& sides, const ProcessCase& kase, int 
     return figures;
 }
 
-bool CountAudioThread(ProcessSides& sides, ImportCounter& counter, const std::vector<ProcessCase>& cases,
-                      int warmBlocks, int countedBlocks, uint64_t* selfTestAllocations,
-                      std::vector<AudioThreadCounts>* results)
+int32_t FloodEvents() { return static_cast<int32_t>(4 * kReservedBlockMidiEvents); }
+
+bool CountAudioThread(ProcessSides& sides, ImportCounter& counter, const ProcessCase& firstBlockCase,
+                      const std::vector<ProcessCase>& cases, int warmBlocks, int countedBlocks,
+                      uint64_t* selfTestAllocations, std::vector<AudioThreadCounts>* results)
 {
     bool counterSees = false;
     std::thread audio([&] {
         counter.countThread(GetCurrentThreadId());
-        BenchBlock flood({kStereoFormat, 64, 1500, 0});
+        BenchBlock first(firstBlockCase);
+        counter.reset();
+        first.throughModule(*sides.stereo);
+        results->push_back({firstBlockCase, 1, true, counter.calledImports()});
+
+        BenchBlock flood({kStereoFormat, 64, FloodEvents(), 0});
         counter.reset();
         flood.throughModule(*sides.stereo);
         *selfTestAllocations = counter.total("module", ImportClass::Allocation);
@@ -198,7 +206,7 @@ bool CountAudioThread(ProcessSides& sides, ImportCounter& counter, const std::ve
             counter.reset();
             for (int i = 0; i < countedBlocks; ++i)
                 block.throughModule(module);
-            results->push_back({kase, countedBlocks, counter.calledImports()});
+            results->push_back({kase, countedBlocks, false, counter.calledImports()});
         }
         counter.countThread(0);
     });

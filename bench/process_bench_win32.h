@@ -46,12 +46,18 @@ ProcessFigures MeasureProcess(ProcessSides& sides, const ProcessCase& kase, int 
 struct AudioThreadCounts {
     ProcessCase kase;
     int blocks;
+    bool firstBlock;                 // the case's first block on the thread, without warm-up
     std::vector<ImportCount> calls;  // every import the audio thread called, module and core
 };
 
-// On a thread of its own: first the self-test, a block whose 1500 events make the module's MIDI
-// staging grow (false when the counter does not see that allocation: a count of 0 would then
-// prove nothing); then, per case, warm-up blocks and the counted blocks.
-bool CountAudioThread(ProcessSides& sides, ImportCounter& counter, const std::vector<ProcessCase>& cases,
-                      int warmBlocks, int countedBlocks, uint64_t* selfTestAllocations,
-                      std::vector<AudioThreadCounts>* results);
+// Events in the self-test's block: four times what the module reserves for a block's MIDI.
+int32_t FloodEvents();
+
+// On a thread of its own: first the first block of firstBlockCase, counted as the thread's
+// first; then the self-test, a block of FloodEvents() events that makes the module's MIDI grow
+// (false when the counter does not see that allocation: a count of 0 would then prove nothing);
+// then, per case, warm-up blocks and the counted blocks. firstBlockCase and the self-test run on
+// the stereo component.
+bool CountAudioThread(ProcessSides& sides, ImportCounter& counter, const ProcessCase& firstBlockCase,
+                      const std::vector<ProcessCase>& cases, int warmBlocks, int countedBlocks,
+                      uint64_t* selfTestAllocations, std::vector<AudioThreadCounts>* results);

@@ -14,10 +14,13 @@ namespace {
 
 bool Loaded(const std::wstring& path) { return GetModuleHandleW(path.c_str()) != nullptr; }
 
-// Load, factory, every class's information, release, unload. The class count, or -1.
-int ScanModule()
+// Load, factory, every class's information, release, unload (the times of the load and the
+// unload into loadNs and unloadNs). The class count, or -1.
+int ScanModule(double* loadNs, double* unloadNs)
 {
+    const int64_t loadStart = ClockTicks();
     LoadedLibrary module(BenchModulePath());
+    *loadNs = TicksToNs(ClockTicks() - loadStart);
     IPluginFactory* factory = module.get() ? FactoryOf(module.get()) : nullptr;
     if (!factory)
         return -1;
@@ -32,12 +35,17 @@ int ScanModule()
     }
     factory2 = nullptr;
     factory->release();
+    const int64_t start = ClockTicks();
+    module.free();
+    *unloadNs = TicksToNs(ClockTicks() - start);
     return classes;
 }
 
-bool DescribeCoreAlone()
+bool DescribeCoreAlone(double* loadNs, double* unloadNs)
 {
+    const int64_t loadStart = ClockTicks();
     LoadedLibrary core(BenchCorePath());
+    *loadNs = TicksToNs(ClockTicks() - loadStart);
     auto callback =
         core.get() ? ExportOf<CoreCallbackFn>(core.get(), "PluginCoreCallback") : nullptr;
     if (!callback)
@@ -46,7 +54,11 @@ bool DescribeCoreAlone()
     DescribeRequest request{};
     request.formatCode = static_cast<int32_t>(PluginFormat::Vst3);
     request.description = description.get();
-    return callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, &request) == 0;
+    const bool described = callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, &request) == 0;
+    const int64_t start = ClockTicks();
+    core.free();
+    *unloadNs = TicksToNs(ClockTicks() - start);
+    return described;
 }
 
 }  // namespace
@@ -62,16 +74,24 @@ bool MeasureScan(int rounds, ScanFigures* figures, std::string* error)
         rounds, 1,
         [&](int) {
             const int64_t start = ClockTicks();
-            figures->classes = ScanModule();
+            double loadNs = 0.0;
+            double unloadNs = 0.0;
+            figures->classes = ScanModule(&loadNs, &unloadNs);
             const double ns = TicksToNs(ClockTicks() - start);
+            figures->load.first.push_back(loadNs);
+            figures->unload.first.push_back(unloadNs);
             failed |= figures->classes < 1;
             figures->fresh &= !Loaded(BenchModulePath()) && !Loaded(BenchCorePath());
             return ns;
         },
         [&](int) {
             const int64_t start = ClockTicks();
-            failed |= !DescribeCoreAlone();
+            double loadNs = 0.0;
+            double unloadNs = 0.0;
+            failed |= !DescribeCoreAlone(&loadNs, &unloadNs);
             const double ns = TicksToNs(ClockTicks() - start);
+            figures->load.second.push_back(loadNs);
+            figures->unload.second.push_back(unloadNs);
             figures->fresh &= !Loaded(BenchCorePath());
             return ns;
         });

@@ -7,6 +7,8 @@
 
 struct ScanFigures {
     SideBySide timing;  // first: the module scan, second: the core alone; ns per scan
+    SideBySide load;    // of it, the LoadLibrary of the module and of the core alone
+    SideBySide unload;  // and their FreeLibrary
     int classes = 0;    // classes the factory listed
     bool fresh = true;  // neither library was still loaded after a round
 };

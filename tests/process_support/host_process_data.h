@@ -1,6 +1,8 @@
 #pragma once
 // What a host hands the component with a block: audio buses with buffers of their own, parameter
 // queues and an event list. Built before a block is processed, so processing allocates nothing.
+// Each call reads the object's own members, as a host's lists do (the benchmark's module side
+// pays for them).
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -31,7 +33,7 @@ public:
     Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
                                            Steinberg::Vst::ParamValue& value) override
     {
-        if (index < 0 || index >= getPointCount())
+        if (index < 0 || index >= static_cast<Steinberg::int32>(points_.size()))
             return Steinberg::kResultFalse;
         sampleOffset = points_[index].first;
         value = points_[index].second;
@@ -58,7 +60,7 @@ public:
     Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32>(queues_.size()); }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
     {
-        return index >= 0 && index < getParameterCount() ? queues_[index].get() : nullptr;
+        return index >= 0 && index < static_cast<Steinberg::int32>(queues_.size()) ? queues_[index].get() : nullptr;
     }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
                                                                    Steinberg::int32&) override
@@ -80,7 +82,8 @@ public:
     Steinberg::int32 PLUGIN_API getEventCount() override { return static_cast<Steinberg::int32>(events_.size()); }
     Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& event) override
     {
-        if (index < 0 || index >= getEventCount() || unreadable_.count(index))
+        if (index < 0 || index >= static_cast<Steinberg::int32>(events_.size()) ||
+            (!unreadable_.empty() && unreadable_.count(index)))
             return Steinberg::kResultFalse;
         event = events_[index];
         return Steinberg::kResultOk;

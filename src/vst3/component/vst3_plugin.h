@@ -125,7 +125,9 @@ private:
                                const OffsetRange& range);
     void setParameterFromHost(Steinberg::Vst::ParamID id, double normalized, uint32_t uiThread);
     void queueControllerProxyChange(Steinberg::Vst::ParamID id, double normalized);
-    void translateEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 numSamples);
+    // The list's count events (the host's answer to getEventCount) into the block's MIDI, at
+    // offsets up to lastOffset, the block's last frame.
+    void translateEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 count, uint32_t lastOffset);
     // The controller events queued so far into the block's MIDI, at blockOffset.
     void drainControllerEvents(uint32_t blockOffset = 0)
     {

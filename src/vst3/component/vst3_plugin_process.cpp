@@ -313,8 +313,10 @@ try {
         // Events from other threads first, then the block's own in the host's order.
         const uint32_t lastOffset = static_cast<uint32_t>(samples - 1);
         collectQueuedMidi(lastOffset);
-        if (data.inputEvents)
-            translateEvents(*data.inputEvents, data.numSamples);
+        // An empty list costs its count alone.
+        const int32 eventCount = data.inputEvents ? data.inputEvents->getEventCount() : 0;
+        if (eventCount > 0)
+            translateEvents(*data.inputEvents, eventCount, lastOffset);
         if (!sliced)
             drainControllerEvents();
     }
@@ -375,7 +377,7 @@ void VST3Plugin::advanceTransport(const TransportRecord& blockStart, const Proce
 void VST3Plugin::processSlice(ProcessData& data, size_t firstFrame, size_t frames, bool last)
 {
     uint32_t sideChainChannelCount = 0;
-    float** sideChain = sideChainForCore(data, firstFrame, frames, sideChainChannelCount);
+    float** sideChain = auxInputCount_ ? sideChainForCore(data, firstFrame, frames, sideChainChannelCount) : nullptr;
     const BlockSlice slice{static_cast<uint32_t>(firstFrame), last};
     const int32 frameCount = static_cast<int32>(frames);
     // An effect has no auxiliary output buses: its extra output slots stay null.

@@ -94,11 +94,8 @@ void VST3Plugin::applyParameterChanges(IParameterChanges& changes, uint32_t uiTh
     controllerEvents_.enqueue(event);  // a queue that cannot grow loses the change
 }
 
-void VST3Plugin::translateEvents(IEventList& events, int32 numSamples)
+void VST3Plugin::translateEvents(IEventList& events, int32 count, uint32_t lastOffset)
 {
-    const int32 count = events.getEventCount();
-    // Every event lies inside its block: before it is its start, past it its last sample.
-    const uint32_t lastOffset = numSamples > 0 ? static_cast<uint32_t>(numSamples - 1) : 0;
     Event event{};
     for (int32 first = 0; first < count; first += kHostEventChunk) {
         const int32 end = count - first > kHostEventChunk ? first + kHostEventChunk : count;
@@ -112,6 +109,7 @@ void VST3Plugin::translateEvents(IEventList& events, int32 numSamples)
                 continue;
             if (const std::optional<uint32_t> word = HostEventWord(event)) {
                 room.words[written] = *word;
+                // Every event lies inside its block: before it is its start, past it its last frame.
                 room.offsets[written] = OffsetInside(event.sampleOffset, lastOffset);
                 ++written;
             }
