@@ -142,10 +142,12 @@ private:
     bool loadState(const uint8_t* payload, size_t size, int32_t) override
     {
         const size_t fieldsSize = stateFields().size() * sizeof(float);
-        if (size != fieldsSize && fault_ != Fault::StateOverread)
+        const bool takesShorter = fault_ == Fault::StateOverread || fault_ == Fault::StateShortTaken;
+        if (size != fieldsSize && !(takesShorter && size < fieldsSize))
             return false;
-        std::vector<float> fields(fieldsSize / sizeof(float));
-        std::memcpy(fields.data(), payload, fieldsSize);
+        std::vector<float> fields(fieldsSize / sizeof(float), -1000.0f);
+        // Whole fields only: what is missing of a shorter payload keeps its marker.
+        std::memcpy(fields.data(), payload, fault_ == Fault::StateOverread ? fieldsSize : size / sizeof(float) * sizeof(float));
         if (fault_ != Fault::StateNotRestored)
             takeStateFields(fields);
         if (fault_ == Fault::DefaultClampedOnLoad)

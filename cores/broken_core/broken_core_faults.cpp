@@ -46,6 +46,7 @@ constexpr NamedFault kFaults[] = {
     {"two-parameters-one-name", Fault::TwoParametersOneName},
     {"latin1-parameter-name", Fault::Latin1ParameterName},
     {"state-overread", Fault::StateOverread},
+    {"state-short-taken", Fault::StateShortTaken},
     {"reads-aux-through-channels", Fault::ReadsAuxThroughChannels},
     {"silent-without-notes", Fault::SilentWithoutNotes},
     {"unwritten-main-output", Fault::UnwrittenMainOutput},

@@ -41,6 +41,7 @@ enum class Fault {
     TwoParametersOneName,     // Mode named Gain too
     Latin1ParameterName,      // a parameter name in Latin-1, not UTF-8
     StateOverread,            // takes a shorter payload and reads its fields past its end
+    StateShortTaken,          // takes a shorter payload, its missing fields left at a value outside their range
     ReadsAuxThroughChannels,   // an instrument that finds its auxiliary output at channels[2], as it may
     SilentWithoutNotes,        // an instrument that writes nothing while no note plays, as it may
     UnwrittenMainOutput,       // an instrument that never writes channel 1 of its main output

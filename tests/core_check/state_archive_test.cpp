@@ -34,7 +34,9 @@ std::vector<std::string> StateLines(const std::string& out)
     std::istringstream stream(out);
     for (std::string line; std::getline(stream, line);) {
         const bool reportLine = line.rfind("PASS ", 0) == 0 || line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0;
-        if (reportLine && (line.find(" state layout-") != std::string::npos || line.find(" states") != std::string::npos))
+        const bool cut = line.find(" cut state") != std::string::npos;  // the cut states' check, not the comparison
+        if (reportLine && !cut &&
+            (line.find(" state layout-") != std::string::npos || line.find(" states") != std::string::npos))
             lines.push_back(line);
     }
     return lines;
@@ -278,6 +280,44 @@ TEST_F(StateArchive, ADamagedStateAndAnotherProductsStatesAreNamedAsSuch)
                                         "another product"))
         << mixed.out;
     EXPECT_FALSE(Contains(mixed.out, "raise StateLayoutVersion")) << mixed.out;
+}
+
+// A state cut short, handed over ending at a no-access page as the module hands it (whole when its
+// header names more payload than follows, as a payload of its own size when the header names the
+// shorter one): a core refuses it or restores valid values, and one that reads past its end is named.
+TEST_F(StateArchive, ACutStateIsRefusedOrRestoredToValidValuesAndReadingPastItsEndIsNamed)
+{
+    const std::string payloadForm = "cut to 1 of its 8 payload bytes and handed over as a payload of its own size";
+    const struct {
+        const char* build;
+        int exitCode;
+        std::string line;  // the start of the cut state line of this build
+    } cases[] = {
+        // Every length below its 8 bytes whole (0 to 7), and as a payload of 1 to 7 bytes.
+        {"fault=none", 0, "PASS cut state of this build (15 cuts refused or restored to valid values, none read past its end)"},
+        {"fault=state-short-taken", 1,
+         "FAIL cut state of this build: taken " + payloadForm + " (loadState), and parameter 0 \"Gain\" comes back "
+         "-1000, outside -60 .. 12: refuse a state shorter than its fields (set failed), or restore valid values"},
+        {"fault=state-overread", 1, "FAIL cut state of this build: the core crashed in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.build);
+        const ToolRun run = CheckCore({"--config", c.build});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_TRUE(Contains(run.out, "\n" + c.line)) << run.out;
+        if (std::string(c.build) == "fault=state-overread")
+            EXPECT_TRUE(Contains(run.out, "the core read past the end of the state " + payloadForm +
+                                              " (loadState): check the size it is handed before reading each field"))
+                << run.out;
+    }
+    // Each kept state is cut too: whole only for an older layout, which the module never hands as
+    // a payload.
+    ASSERT_EQ(save("fault=none").exitCode, 0);
+    const ToolRun newer = CheckCore({"--config", "fault=state-version-1", "--compare-states", states()});
+    EXPECT_EQ(newer.exitCode, 0) << newer.out;
+    for (const std::string& kept : {kDefaults, kMoved})
+        EXPECT_TRUE(Contains(newer.out, "PASS cut " + kept + " (8 cuts refused or restored to valid values"))
+            << kept << "\n" << newer.out;
 }
 
 }  // namespace
