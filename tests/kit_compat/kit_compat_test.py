@@ -147,6 +147,7 @@ class KitCompatibility(unittest.TestCase):
         self.assertIn(ASK_FOR_1_2, said)
         self.assertNotIn("using namespace", said)
         self.assertNotIn("warning", (built.stdout + built.stderr).lower())
+        self.assertNotIn("#pragma message", built.stdout + built.stderr)  # said once, by CMake
         # The step: ask for 1.2 in CMakeLists.txt.
         self.edit(source / "CMakeLists.txt", "find_package(qvcore REQUIRED)", "find_package(qvcore 1.2 REQUIRED)")
         configured, built = self.build(source, "kit 1.2 core build")
