@@ -209,8 +209,9 @@ class Kinds(InstallerCase):
         cls.addClassCleanup(shutil.rmtree, cls.root, True)
         cls.prefix = install_package(cls.root)
 
-    def make(self, kind, name, vendor):
+    def make(self, kind):
         """The product of a new project of the kind, made as the README says; its installed module."""
+        name, vendor = self.product = self.names(kind)
         folder = self.root / "my products" / kind
         made = new_product(self.prefix, kind, name, vendor, folder)
         self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
@@ -258,20 +259,23 @@ class Kinds(InstallerCase):
         self.host("render", module, "--format", "pcm16", "--out", windows(out), *args)
         return out
 
-    def uninstall_and_check(self, entry, name, vendor):
-        self.uninstall(entry)
+    def uninstall_and_check(self):
+        name, vendor = self.product
+        self.uninstall(vendor + " " + name)
         self.assertFalse(drive_c("C:\\Program Files\\" + vendor).exists(), "the core's folder is left")
         self.assertFalse(drive_c(VST3 + "\\" + name + ".vst3").exists(), "the bundle is left")
 
     def names(self, kind):
         return "Kinds %s %s" % (kind.title().replace("-", " "), RUN), "Kind's %s Maker %s" % (kind, RUN)
 
-    def play_effect(self, kind, channels):
-        name, vendor = self.names(kind)
-        module = self.make(kind, name, vendor)
+    def effect(self, kind, channels, buses):
+        """The kind's product, installed and scanned with its buses, and a tone for it to play: one
+        frequency and level a channel."""
+        module = self.make(kind)
+        self.assertBuses(module, buses)
         source = self.folder / "in.wav"
         write_wav(source, [tone(0.5, 441 + 100 * c, 0.5 / (1 + c)) for c in range(channels)])
-        return name, vendor, module, source
+        return module, source
 
     def assertGainOnEveryChannel(self, module, source, channels, gain_db, *layout):
         played = read_wav(self.render(module, "--in", windows(source), "--set", "Gain=plain:%g" % gain_db, *layout))
@@ -283,34 +287,30 @@ class Kinds(InstallerCase):
                 self.assertAlmostEqual(change, gain_db, delta=0.1)
 
     def test_effect(self):
-        name, vendor, module, source = self.play_effect("effect", 2)
-        self.assertBuses(module, ['audio input 0: "Stereo In", main, 2 channels',
-                                  'audio output 0: "Stereo Out", main, 2 channels'])
+        module, source = self.effect("effect", 2, ['audio input 0: "Stereo In", main, 2 channels',
+                                                   'audio output 0: "Stereo Out", main, 2 channels'])
         self.assertGainOnEveryChannel(module, source, 2, -6)
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_mono_effect(self):
-        name, vendor, module, source = self.play_effect("mono-effect", 1)
-        self.assertBuses(module, ['audio input 0: "Mono In", main, 1 channels',
-                                  'audio output 0: "Mono Out", main, 1 channels'])
+        module, source = self.effect("mono-effect", 1, ['audio input 0: "Mono In", main, 1 channels',
+                                                        'audio output 0: "Mono Out", main, 1 channels'])
         self.assertGainOnEveryChannel(module, source, 1, -6)
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_surround_effect(self):
-        name, vendor, module, source = self.play_effect("surround-effect", 6)
-        self.assertBuses(module, ['audio input 0: "5.1 In", main, 6 channels',
-                                  'audio output 0: "5.1 Out", main, 6 channels'])
+        module, source = self.effect("surround-effect", 6, ['audio input 0: "5.1 In", main, 6 channels',
+                                                            'audio output 0: "5.1 Out", main, 6 channels'])
         self.assertGainOnEveryChannel(module, source, 6, -6, "--in-layout", "5.1", "--out-layout", "5.1")
         # The other row it offers, every one of its 8 channels.
         write_wav(source, [tone(0.5, 441 + 100 * c, 0.5 / (1 + c)) for c in range(8)])
         self.assertGainOnEveryChannel(module, source, 8, -9, "--in-layout", "7.1", "--out-layout", "7.1")
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_sidechain_effect(self):
-        name, vendor, module, source = self.play_effect("sidechain-effect", 2)
-        self.assertBuses(module, ['audio input 0: "Stereo In", main, 2 channels',
-                                  'audio input 1: "Stereo Aux In", aux, 2 channels',
-                                  'audio output 0: "Stereo Out", main, 2 channels'])
+        module, source = self.effect("sidechain-effect", 2, ['audio input 0: "Stereo In", main, 2 channels',
+                                                             'audio input 1: "Stereo Aux In", aux, 2 channels',
+                                                             'audio output 0: "Stereo Out", main, 2 channels'])
         # The key silent for half a second, then a tone well above the threshold: the main signal
         # passes, then falls by the depth.
         write_wav(source, [tone(1.0, 441, 0.5), tone(1.0, 541, 0.5)])
@@ -328,13 +328,12 @@ class Kinds(InstallerCase):
         # Without a key file the side-chain bus gets silence: nothing ducks.
         played = read_wav(self.render(module, "--in", windows(source), "--set", "Depth=plain:18"))
         self.assertAlmostEqual(level_db(played[0], 0.6, 0.95), level_db(given[0], 0.6, 0.95), delta=0.05)
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_midi_effect(self):
-        name, vendor, module, source = self.play_effect("midi-effect", 2)
-        self.assertBuses(module, ['event input 0: "Midi In", main, 16 channels',
-                                  'audio input 0: "Stereo In", main, 2 channels',
-                                  'audio output 0: "Stereo Out", main, 2 channels'])
+        module, source = self.effect("midi-effect", 2, ['event input 0: "Midi In", main, 16 channels',
+                                                        'audio input 0: "Stereo In", main, 2 channels',
+                                                        'audio output 0: "Stereo Out", main, 2 channels'])
         write_wav(source, [tone(1.0, 441, 0.5), tone(1.0, 441, 0.5)])
         notes = self.folder / "notes.txt"
         notes.write_text("0.4 0.3 60 100\n")  # start, length (s), key, velocity
@@ -345,11 +344,10 @@ class Kinds(InstallerCase):
                 self.assertAlmostEqual(level_db(played[channel], 0.45, 0.65), level_db(given[channel], 0.45, 0.65),
                                        delta=0.2)
                 self.assertLess(level_db(played[channel], 0.9, 1.0), -60, "the gate stays open after the note")
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_instrument(self):
-        name, vendor = self.names("instrument")
-        module = self.make("instrument", name, vendor)
+        module = self.make("instrument")
         self.assertBuses(module, ['event input 0: "Midi In", main, 16 channels',
                                   'audio output 0: "Stereo Out", main, 2 channels'])
         notes = self.folder / "notes.txt"
@@ -360,32 +358,31 @@ class Kinds(InstallerCase):
                 self.assertGreater(level_db(played[channel], 0.1, 0.4), -30)
                 self.assertAlmostEqual(frequency(played[channel], 0.1, 0.4), 440.0, delta=1.0)
                 self.assertLess(level_db(played[channel], 1.8, 2.0), -60, "the note does not end")
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
     def test_multi_out_instrument(self):
-        name, vendor = self.names("multi-out-instrument")
-        module = self.make("multi-out-instrument", name, vendor)
+        module = self.make("multi-out-instrument")
         self.assertBuses(module, ['event input 0: "Midi In", main, 16 channels',
                                   'audio output 0: "Stereo Out", main, 2 channels',
                                   'audio output 1: "Aux 1", main, 2 channels',
                                   'audio output 2: "Aux 2", main, 2 channels'])
         notes = self.folder / "notes.txt"
-        notes.write_text("0.0 0.3 48 100\n1.0 0.3 72 100\n")  # below and above the split (key 60)
+        notes.write_text("0.0 0.3 48 100\n1.5 0.3 72 100\n")  # below and above the split (key 60)
         aux = self.folder / "auxiliary outputs.wav"
-        main = read_wav(self.render(module, "--notes", windows(notes), "--length", "2", "--rate", RATE,
+        main = read_wav(self.render(module, "--notes", windows(notes), "--length", "2.5", "--rate", RATE,
                                     "--aux-out", windows(aux)))
         auxiliary = read_wav(aux)
         self.assertEqual(len(auxiliary), 4)  # Aux 1 and Aux 2, two channels each
         for channel in range(2):
             with self.subTest(channel=channel):
                 self.assertGreater(level_db(main[channel], 0.1, 0.25), -30)
-                self.assertGreater(level_db(main[channel], 1.1, 1.25), -30)
+                self.assertGreater(level_db(main[channel], 1.6, 1.75), -30)
                 low, high = auxiliary[channel], auxiliary[2 + channel]
                 self.assertAlmostEqual(level_db(low, 0.1, 0.25), level_db(main[channel], 0.1, 0.25), delta=0.1)
-                self.assertLess(level_db(low, 1.1, 1.25), -60, "the upper note on Aux 1")
-                self.assertAlmostEqual(level_db(high, 1.1, 1.25), level_db(main[channel], 1.1, 1.25), delta=0.1)
+                self.assertLess(level_db(low, 1.6, 1.75), -60, "the upper note on Aux 1")
+                self.assertAlmostEqual(level_db(high, 1.6, 1.75), level_db(main[channel], 1.6, 1.75), delta=0.1)
                 self.assertLess(level_db(high, 0.1, 0.25), -60, "the lower note on Aux 2")
-        self.uninstall_and_check(vendor + " " + name, name, vendor)
+        self.uninstall_and_check()
 
 
 if __name__ == "__main__":
