@@ -58,6 +58,7 @@ constexpr NamedFault kFaults[] = {
     {"assumes-rate-44100", Fault::AssumesRate44100},
     {"hangs-in-process", Fault::HangsInProcess},
     {"faults-in-get-latency", Fault::FaultsInGetLatency},
+    {"crashes-when-described", Fault::CrashesWhenDescribed},
 };
 
 }  // namespace

@@ -53,6 +53,7 @@ enum class Fault {
     AssumesRate44100,          // its release counted at 44100 Hz, whatever the sample rate
     HangsInProcess,            // never returns from a block of 37 frames
     FaultsInGetLatency,        // reads through a null pointer when asked for its latency
+    CrashesWhenDescribed,      // writes through a null pointer when asked for its description
 };
 
 // The faults that make the core an instrument with one auxiliary stereo output.

@@ -157,6 +157,10 @@ bool IsProcessFault(Fault fault)
 
 void DescribeProcessFault(Fault fault, CoreDescription& description)
 {
+    if (fault == Fault::CrashesWhenDescribed) {
+        volatile int32_t* nowhere = nullptr;
+        *nowhere = 1;
+    }
     if (!IsProcessFault(fault))
         return;
     // No parameters and no state: these cores fail only where their fault is.

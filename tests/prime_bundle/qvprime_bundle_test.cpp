@@ -514,6 +514,18 @@ TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
     EXPECT_EQ(crashForced.exitCode, 0u) << crashForced.out << crashForced.err;
     EXPECT_NE(crashForced.out.find("check-core: " + crashLine), std::string::npos) << crashForced.out;
     EXPECT_TRUE(std::filesystem::exists(moduleInfoPath()));
+
+    // One that crashes when described would crash qvprime itself writing the module info.
+    std::filesystem::remove_all(bundle());
+    const QvprimeRun undescribable = primeBroken(L"crashes-when-described", {L"--force"});
+    EXPECT_EQ(undescribable.exitCode, 1u) << undescribable.out << undescribable.err;
+    EXPECT_NE(undescribable.err.find("the core crashes or does not return when it is loaded, described or opened"),
+              std::string::npos)
+        << undescribable.err;
+    EXPECT_NE(undescribable.err.find("check-core: FAIL load: the core crashed in Describe: access violation"),
+              std::string::npos)
+        << undescribable.err;
+    EXPECT_FALSE(std::filesystem::exists(bundle()));
 }
 
 }  // namespace

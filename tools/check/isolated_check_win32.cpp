@@ -25,6 +25,8 @@ namespace {
 constexpr auto kGroupLimit = std::chrono::seconds(15);
 constexpr DWORD kPollMilliseconds = 20;
 constexpr char kWorkerProgram[] = "qvhost.exe";
+constexpr int kStartAttempts = 5;
+constexpr DWORD kStartRetryMilliseconds = 200;
 
 struct HandleClose {
     void operator()(HANDLE handle) const
@@ -122,9 +124,18 @@ WorkerOutcome RunWorker(const std::string& program, HANDLE mapping, CheckProgres
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
     std::wstring commandLine = WorkerCommandLine(program, mapping, writeEnd);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &started))
-        return {WorkerEnd::NotStarted, GetLastError()};
+    // Wine now and then refuses a start with an internal error while other programs start or end.
+    DWORD startError = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < kStartAttempts && startError == ERROR_INTERNAL_ERROR; ++attempt) {
+        if (attempt > 0)
+            Sleep(kStartRetryMilliseconds);
+        startError = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                    nullptr, &startup, &started)
+                         ? ERROR_SUCCESS
+                         : GetLastError();
+    }
+    if (startError != ERROR_SUCCESS)
+        return {WorkerEnd::NotStarted, startError};
     OwnedHandle process(started.hProcess);
     CloseHandle(started.hThread);
     writing.reset();  // the worker holds the only write end: its end ends the pipe

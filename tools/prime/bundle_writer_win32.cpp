@@ -59,6 +59,17 @@ void WarnOfStartFormat(const PrimeOptions& options, BundleResult& result)
         result.lines.push_back("warning: " + *warning);
 }
 
+// A FAIL line of check-core's for a crash or a call that never returned in the checks that load,
+// describe or open the core.
+bool EndsTheProcessWhenDescribed(const std::string& line)
+{
+    const bool describing = line.rfind("FAIL load: ", 0) == 0 || line.rfind("FAIL describe ", 0) == 0 ||
+                            line.rfind("FAIL open and close: ", 0) == 0;
+    return describing && (line.find(": the core crashed in ") != std::string::npos ||
+                          line.find(" did not return within ") != std::string::npos ||
+                          line.find(": the process ended in ") != std::string::npos);
+}
+
 // A core that fails check-core would reach hosts with the fault a vendor could have been told of;
 // --force lets it through, the failures still listed.
 std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
@@ -68,9 +79,20 @@ std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
     std::ostringstream out;
     const int failed = CheckCore(bundle.core, coreConfig.value_or(std::string()), options.shortName, out);
     std::istringstream report(out.str());
-    for (std::string line; std::getline(report, line);)
+    bool unusable = false;
+    for (std::string line; std::getline(report, line);) {
         if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)
             result.lines.push_back("check-core: " + line);
+        unusable = unusable || EndsTheProcessWhenDescribed(line);
+    }
+    // Writing the module info loads, describes and opens the core in this process.
+    if (unusable) {
+        std::string reasons;
+        for (const std::string& line : result.lines)
+            reasons += "\n  " + line;
+        return "the core crashes or does not return when it is loaded, described or opened, as qvprime must do to "
+               "write the module info, --force or not; mend it first:" + reasons;
+    }
     WarnOfStartFormat(options, result);
     if (failed == 0) {
         result.lines.push_back("check-core: the core passed");
