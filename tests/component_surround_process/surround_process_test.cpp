@@ -1,5 +1,6 @@
-// A 7.0 effect: the core gets the block's channels in its own order and the host gets its array
-// back as it was, also when the core's call ends by an exception.
+// A 7.0 effect: the core gets the block's channels in its own order, in an array of the
+// component's own; the host's array stays as it was, also when the core's call ends by an
+// exception.
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -56,14 +57,20 @@ TEST_F(SurroundProcess, TheCoreSeesItsChannelOrderAndTheHostKeepsItsOwn)
     block.shareInputWithOutput(0);
     float** channels = block.outputPointers(0);
     const std::vector<float*> busOrder = Pointers(channels);
-    std::vector<float*> seenByCore;
-    controller_->onRestart([&] { seenByCore = Pointers(channels); });
+    std::vector<float*> hostsWhileTheCoreProcesses;
+    controller_->onRestart([&] { hostsWhileTheCoreProcesses = Pointers(channels); });
+    Core().clearJournal();
 
     ASSERT_EQ(component_->process(block.data()), kResultOk);
 
     // Bus order L R C Ls Rs Lc Rc; the core wants L R C Lc Rc Ls Rs.
-    EXPECT_EQ(seenByCore, (std::vector<float*>{busOrder[0], busOrder[1], busOrder[2], busOrder[5], busOrder[6],
-                                               busOrder[3], busOrder[4]}));
+    const std::vector<TestCoreCall> blocks = RequestsToCore(CoreOpcode::Process);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Pointers(blocks.back().recordAs<ProcessRecord>().channels),
+              (std::vector<float*>{busOrder[0], busOrder[1], busOrder[2], busOrder[5], busOrder[6], busOrder[3],
+                                   busOrder[4]}));
+    // The host's array is never written, not even while the core processes.
+    EXPECT_EQ(hostsWhileTheCoreProcesses, busOrder);
     EXPECT_EQ(Pointers(channels), busOrder);
 }
 

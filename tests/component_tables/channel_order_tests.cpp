@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <stdexcept>
+#include <algorithm>
+#include <vector>
 
 #include "vst3/component/channel_format.h"
 #include "vst3/component/channel_order.h"
@@ -9,29 +9,6 @@
 using namespace qvcore;
 
 namespace {
-
-// Stand-ins for a block's channel buffers: pointer i is bus channel i.
-struct Block {
-    std::array<float, kMaxReorderedChannels> samples{};
-    std::array<float*, kMaxReorderedChannels> channels{};
-
-    Block()
-    {
-        for (size_t i = 0; i < channels.size(); ++i) {
-            channels[i] = &samples[i];
-        }
-    }
-    size_t busChannelAt(size_t position) const { return static_cast<size_t>(channels[position] - samples.data()); }
-    bool inBusOrder() const
-    {
-        for (size_t i = 0; i < channels.size(); ++i) {
-            if (busChannelAt(i) != i) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 TEST(ChannelOrders, OnlySurroundCodes7To14HaveOrdersOfTheirOwn)
 {
@@ -45,51 +22,56 @@ TEST(ChannelOrders, OnlySurroundCodes7To14HaveOrdersOfTheirOwn)
     }
 }
 
-TEST(ChannelReorder, EveryCorePositionGetsTheBusChannelOfItsSpeakerAndComesBack)
+// The bus channel each core position takes, for the first positions.
+std::vector<size_t> BusChannels(const ChannelReorder& reorder, size_t positions)
+{
+    std::vector<size_t> taken;
+    for (size_t j = 0; j < positions; ++j)
+        taken.push_back(reorder.busChannelOf(j));
+    return taken;
+}
+
+std::vector<size_t> OwnNumbers(size_t positions)
+{
+    std::vector<size_t> numbers;
+    for (size_t j = 0; j < positions; ++j)
+        numbers.push_back(j);
+    return numbers;
+}
+
+TEST(ChannelReorder, EveryCorePositionTakesTheBusChannelOfItsSpeakerEachOnce)
 {
     for (int32_t code = 7; code <= 14; ++code) {
         const ChannelOrders orders = ChannelOrdersOf(code);
         const ChannelReorder reorder(orders);
         ASSERT_TRUE(reorder.reorders()) << "code " << code;
-        Block block;
-        reorder.toCoreOrder(block.channels.data());
+        std::vector<size_t> taken = BusChannels(reorder, orders.count);
         for (uint32_t j = 0; j < orders.count; ++j) {
-            EXPECT_EQ(orders.vst3[block.busChannelAt(j)], orders.core[j]) << "code " << code << " position " << j;
+            EXPECT_EQ(orders.vst3[taken[j]], orders.core[j]) << "code " << code << " position " << j;
         }
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, OwnNumbers(orders.count)) << "code " << code << ": each bus channel once";
         for (size_t j = orders.count; j < kMaxReorderedChannels; ++j) {
-            EXPECT_EQ(block.busChannelAt(j), j) << "code " << code << ": beyond the code's channels";
+            EXPECT_EQ(reorder.busChannelOf(j), j) << "code " << code << ": beyond the code's channels";
         }
-        reorder.toBusOrder(block.channels.data());
-        EXPECT_TRUE(block.inBusOrder()) << "code " << code;
     }
 }
 
 TEST(ChannelReorder, SevenZeroSwapsTheSurroundAndSidePairs)
 {
     const ChannelReorder reorder(ChannelOrdersOf(9));
-    Block block;
-    reorder.toCoreOrder(block.channels.data());
-    const size_t expected[] = {0, 1, 2, 5, 6, 3, 4};
-    for (size_t j = 0; j < std::size(expected); ++j) {
-        EXPECT_EQ(block.busChannelAt(j), expected[j]) << "core position " << j;
-    }
-    reorder.toBusOrder(block.channels.data());
-    EXPECT_TRUE(block.inBusOrder());
+    EXPECT_EQ(BusChannels(reorder, 7), (std::vector<size_t>{0, 1, 2, 5, 6, 3, 4}));
 }
 
-TEST(ChannelReorder, CodesWhoseOrdersAgreeLeaveTheArrayAlone)
+TEST(ChannelReorder, CodesWhoseOrdersAgreeTakeTheBusOrder)
 {
     for (int32_t code : {0, 1, 6, 7, 8, 43}) {
         const ChannelReorder reorder(ChannelOrdersOf(code));
-        Block block;
-        reorder.toCoreOrder(block.channels.data());
-        EXPECT_TRUE(block.inBusOrder()) << "code " << code;
-        reorder.toBusOrder(block.channels.data());
-        EXPECT_TRUE(block.inBusOrder()) << "code " << code;
+        EXPECT_EQ(BusChannels(reorder, kMaxReorderedChannels), OwnNumbers(kMaxReorderedChannels)) << "code " << code;
     }
 }
 
-TEST(ChannelReorder, ASpeakerWithoutPartnerLeavesTheArrayAsItWas)
+TEST(ChannelReorder, ASpeakerWithoutPartnerLeavesTheBusOrder)
 {
     ChannelOrders missing;
     missing.count = 3;
@@ -102,23 +84,8 @@ TEST(ChannelReorder, ASpeakerWithoutPartnerLeavesTheArrayAsItWas)
     for (const ChannelOrders& orders : {missing, twice}) {
         const ChannelReorder reorder(orders);
         EXPECT_FALSE(reorder.reorders());
-        Block block;
-        reorder.toCoreOrder(block.channels.data());
-        EXPECT_TRUE(block.inBusOrder());
+        EXPECT_EQ(BusChannels(reorder, kMaxReorderedChannels), OwnNumbers(kMaxReorderedChannels));
     }
-}
-
-TEST(CoreChannelOrderScope, RestoresTheBusOrderAlsoWhenTheCallThrows)
-{
-    const ChannelReorder reorder(ChannelOrdersOf(13));
-    Block block;
-    try {
-        CoreChannelOrderScope scope(reorder, block.channels.data());
-        EXPECT_FALSE(block.inBusOrder());
-        throw std::runtime_error("core failed");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_TRUE(block.inBusOrder());
 }
 
 }  // namespace

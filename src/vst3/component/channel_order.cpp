@@ -59,25 +59,3 @@ ChannelReorder::ChannelReorder(const ChannelOrders& orders)
     }
     count_ = orders.count;
 }
-
-void ChannelReorder::toCoreOrder(float** channels) const
-{
-    std::array<float*, kMaxReorderedChannels> bus;
-    for (uint32_t i = 0; i < count_; ++i) {
-        bus[i] = channels[i];
-    }
-    for (uint32_t j = 0; j < count_; ++j) {
-        channels[j] = bus[busChannelOf_[j]];
-    }
-}
-
-void ChannelReorder::toBusOrder(float** channels) const
-{
-    std::array<float*, kMaxReorderedChannels> core;
-    for (uint32_t j = 0; j < count_; ++j) {
-        core[j] = channels[j];
-    }
-    for (uint32_t j = 0; j < count_; ++j) {
-        channels[busChannelOf_[j]] = core[j];
-    }
-}

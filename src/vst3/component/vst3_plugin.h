@@ -183,8 +183,9 @@ private:
     // holding the mono mix (channel 0) or a copy of a channel the block's outputs overwrite.
     std::vector<float> sideChainOwn_;
     std::array<float*, kAuxiliaryInputChannels * qvcore::kMaxProcessBuses> sideChainChannels_{};
-    // The main channels of a slice after the first: the host's pointers advanced.
-    std::array<float*, kMaxReorderedChannels> slicedChannels_{};
+    // The main channels as the core gets them where they are not the host's array: reordered
+    // for the core, or the host's pointers advanced to a slice after the first.
+    std::array<float*, kMaxReorderedChannels> coreChannels_{};
 
     ChannelReorder channelReorder_{ChannelOrders{}};
     std::optional<int32_t> reorderedFormat_;  // the layout channelReorder_ was made for

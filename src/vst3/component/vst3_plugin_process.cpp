@@ -390,14 +390,16 @@ void VST3Plugin::processSlice(ProcessData& data, size_t firstFrame, size_t frame
     fillEffectOutputs(data, firstFrame, frames);
     const AudioBusBuffers& output = data.outputs[0];
     float** channels = output.channelBuffers32;
-    size_t slots = static_cast<size_t>(output.numChannels);
-    if (firstFrame > 0 || !last) {
-        // Later frames of the host's buffers, in pointers of the component's own.
-        slots = std::min(slots, slicedChannels_.size());
-        for (size_t c = 0; c < slots; ++c)
-            slicedChannels_[c] = channels[c] ? channels[c] + firstFrame : nullptr;
-        channels = slicedChannels_.data();
+    const size_t slots = std::min(static_cast<size_t>(output.numChannels), coreChannels_.size());
+    const ChannelReorder& reorder = channelReorder(slots);
+    if (firstFrame > 0 || !last || reorder.reorders()) {
+        // The host's pointers in the core's order, at the slice's first frame, in an array of the
+        // component's own: the host's array is never written.
+        for (size_t c = 0; c < slots; ++c) {
+            float* channel = channels[reorder.busChannelOf(c)];
+            coreChannels_[c] = channel ? channel + firstFrame : nullptr;
+        }
+        channels = coreChannels_.data();
     }
-    const CoreChannelOrderScope coreOrder(channelReorder(slots), channels);
     PluginHook::process(frameCount, channels, extraOutputs, sideChain, sideChainChannelCount, slice);
 }
