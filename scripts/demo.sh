@@ -395,6 +395,7 @@ uninstall "My Company My Drums" && ok=ok || ok=no
 [ ! -e "$drive_c/Program Files/My Company" ] && [ ! -e "$drive_c/Program Files/Common Files/VST3/My Drums.vst3" ] \
   || ok=no
 check "My Drums uninstalled, nothing left" $ok
+source "$root/scripts/demo-kinds.sh"  # a product of every kind, from new-product.sh
 rm -rf "$vendor"
 
 step "Files"
