@@ -17,6 +17,15 @@ using namespace InstrumentTest;
 
 namespace {
 
+// count note-ons across the 16 channels and 128 pitches, at offsets inside a 16-frame block.
+HostEventList ManyNotes(int count, float velocity)
+{
+    HostEventList events;
+    for (int i = 0; i < count; ++i)
+        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), velocity, i % 16));
+    return events;
+}
+
 TEST_F(InstrumentProcess, OutputBusesFillTheirSlotsAndEverySlotGivenIsCleared)
 {
     for (const int32 outputs : {1, 3}) {
@@ -147,9 +156,7 @@ TEST_F(InstrumentProcess, MidiQueuedFromAnotherThreadComesFirstInTheBlocksOneReq
 
 TEST_F(InstrumentProcess, ManyNotesInOneBlockArriveAllAndInOrder)
 {
-    HostEventList events;
-    for (int i = 0; i < 2500; ++i)
-        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), 1.0f, i % 16));
+    HostEventList events = ManyNotes(2500, 1.0f);
     AudioBlock block(16);
     block.addOutput(2);
     ProcessData& data = block.data();
@@ -193,9 +200,7 @@ TEST_F(InstrumentProcess, WarmedUpBlocksWithNotesAndProxiesAllocateNothing)
 // nothing on the audio thread, and every event reaches the core.
 TEST_F(InstrumentProcess, AFirstBlockOf5000EventsAllocatesNothing)
 {
-    HostEventList events;
-    for (int i = 0; i < 5000; ++i)
-        events.add(NoteOn(static_cast<int16_t>(i % 16), static_cast<int16_t>(i % 128), 0.5f, i % 16));
+    HostEventList events = ManyNotes(5000, 0.5f);
     AudioBlock block(16);
     block.addOutput(2);
     ProcessData& data = block.data();
