@@ -6,7 +6,12 @@
 
 using namespace qvcore;
 
+namespace {
+
+// A key's pitch in Hz, A4 (key 69) at 440 Hz.
 double KeyHertz(uint8_t key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+
+}  // namespace
 
 void SineVoices::takeNotes(const HostMidiEventsRecord& events)
 {
@@ -37,5 +42,5 @@ void SineVoices::play(const Note& note)
         if (voice.start < chosen->start)
             chosen = &voice;
     }
-    *chosen = Voice{note.key, true, note.velocity, 0.0, ++notesPlayed_};
+    *chosen = Voice{note.key, KeyHertz(note.key), true, note.velocity, 0.0, ++notesPlayed_};
 }

@@ -28,6 +28,7 @@ private:
     };
     struct Voice {
         uint8_t key = 0;
+        double hertz = 0;  // the key's pitch
         bool held = false;
         float level = 0;     // the velocity while held, falling after the note off
         double phase = 0;    // in cycles
@@ -41,9 +42,6 @@ private:
     uint64_t notesPlayed_ = 0;
 };
 
-// A key's pitch in Hz, A4 (key 69) at 440 Hz.
-double KeyHertz(uint8_t key);
-
 template <typename Sink>
 void SineVoices::render(int32_t frameCount, float sampleRate, float releasePerSample, Sink&& sink)
 {
@@ -56,7 +54,7 @@ void SineVoices::render(int32_t frameCount, float sampleRate, float releasePerSa
                 continue;
             constexpr double kTwoPi = 6.28318530717958647692;
             sink(frame, voice.key, static_cast<float>(std::sin(kTwoPi * voice.phase)) * voice.level);
-            voice.phase += KeyHertz(voice.key) / sampleRate;
+            voice.phase += voice.hertz / sampleRate;
             voice.phase -= static_cast<int64_t>(voice.phase);
             if (!voice.held)
                 voice.level = voice.level > 1e-4f ? voice.level * (1.0f - releasePerSample) : 0.0f;
