@@ -1,8 +1,8 @@
 #pragma once
 // The MIDI of the block being processed: packed words and their sample offsets in two arrays of
-// one length, as the core's HostMidiEvents record takes them. It grows like a vector (from
-// operator new, so every count of the module's allocations sees it) but never fills room it is
-// about to overwrite, and both arrays grow together before anything is written.
+// one length, as the core's HostMidiEvents record takes them, both in one allocation (the words,
+// then the offsets). It grows like a vector (from operator new, so every count of the module's
+// allocations sees it) but never fills room it is about to overwrite.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,15 +21,15 @@ public:
     }
 
     size_t size() const { return size_; }
-    uint32_t* words() { return words_.get(); }
-    uint32_t* offsets() { return offsets_.get(); }
+    uint32_t* words() { return storage_.get(); }
+    uint32_t* offsets() { return storage_.get() + capacity_; }
 
     void push(uint32_t word, uint32_t sampleOffset)
     {
         if (size_ == capacity_)
             grow(size_ + 1);
-        words_[size_] = word;
-        offsets_[size_] = sampleOffset;
+        words()[size_] = word;
+        offsets()[size_] = sampleOffset;
         ++size_;
     }
 
@@ -43,7 +43,7 @@ public:
     {
         if (capacity_ - size_ < count)
             grow(size_ + count);
-        return {words_.get() + size_, offsets_.get() + size_};
+        return {words() + size_, offsets() + size_};
     }
     void commit(size_t written) { size_ += written; }
 
@@ -54,8 +54,8 @@ public:
             size_ = 0;
             return;
         }
-        std::copy(words_.get() + count, words_.get() + size_, words_.get());
-        std::copy(offsets_.get() + count, offsets_.get() + size_, offsets_.get());
+        std::copy(words() + count, words() + size_, words());
+        std::copy(offsets() + count, offsets() + size_, offsets());
         size_ -= count;
     }
 
@@ -63,8 +63,7 @@ private:
     // To at least `needed`, and at least twice the capacity so far.
     void grow(size_t needed);
 
-    std::unique_ptr<uint32_t[]> words_;
-    std::unique_ptr<uint32_t[]> offsets_;
+    std::unique_ptr<uint32_t[]> storage_;  // capacity_ words, then capacity_ offsets
     size_t size_ = 0;
     size_t capacity_ = 0;
 };
