@@ -519,7 +519,8 @@ TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
     std::filesystem::remove_all(bundle());
     const QvprimeRun undescribable = primeBroken(L"crashes-when-described", {L"--force"});
     EXPECT_EQ(undescribable.exitCode, 1u) << undescribable.out << undescribable.err;
-    EXPECT_NE(undescribable.err.find("the core crashes or does not return when it is loaded, described or opened"),
+    EXPECT_NE(undescribable.err.find("the core crashes or does not return when it is loaded, described, opened or "
+                                     "unloaded"),
               std::string::npos)
         << undescribable.err;
     EXPECT_NE(undescribable.err.find("check-core: FAIL load: the core crashed in Describe: access violation"),

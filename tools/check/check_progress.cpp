@@ -37,6 +37,16 @@ void NoteCall(CoreOpcode opcode)
         PutText(kept->lastCall, OpcodeName(opcode));
 }
 
+void NoteUnloading()
+{
+    if (!kept)
+        return;
+    PutText(kept->check, "unload");
+    PutText(kept->crashAdvice, "a core's DllMain must return when the library is freed, its own threads ended first");
+    PutText(kept->lastCall, "FreeLibrary (its DllMain)");
+    kept->unloading = 1;
+}
+
 const char* OpcodeName(CoreOpcode opcode)
 {
     switch (opcode) {

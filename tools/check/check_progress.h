@@ -27,6 +27,7 @@ struct CheckProgress {
 
     volatile int32_t group;     // the group running, -1 before the first
     volatile int32_t finished;  // 1 once the worker ran every group
+    volatile int32_t unloading;  // 1 once it unloads the core, after every group
     char groupName[256];
     char check[256];
     char crashAdvice[1024];  // what a vendor does when the check's calls crash
@@ -44,6 +45,8 @@ void NoteGroup(int32_t index, const std::string& name);
 // A check starts; advice says what to do when a call of the check crashes ("" for none).
 void NoteCheck(const std::string& check, const std::string& crashAdvice = "");
 void NoteCall(qvcore::CoreOpcode opcode);
+// Every group ran: what follows is the core's unloading.
+void NoteUnloading();
 // The name of a request as the guide spells it ("Process", "HostMidiEvents").
 const char* OpcodeName(qvcore::CoreOpcode opcode);
 

@@ -188,7 +188,8 @@ void CheckProcessing(const CoreConnection& core, const CoreDescription& product,
     report.pass("format " + name);
     NoteCheck("process " + name, "a block of the sizes hosts pass (1 frame, an odd size, 8192 frames, 0 frames) "
                                  "with MIDI and parameter changes: read and write only frameCount frames of each "
-                                 "channel, and only the channels and buses the record counts");
+                                 "channel (none in a block of 0 frames), and only the channels and buses this "
+                                 "block's record counts, never a pointer kept from an earlier block");
 
     const bool instrument = product.isInstrument();
     std::string problem;
@@ -418,8 +419,10 @@ void RunCheckGroups(const CheckProgress& request, Report& report, std::ostream& 
         lines.pass("load");
         described = CheckDescriptions(*connection, lines, product);
     });
-    if (!described)
+    if (!described) {
+        NoteUnloading();
         return;
+    }
     const CoreConnection& core = *connection;
     groups.run("open and close", false, [&](Report& lines, std::ostream&) { CheckOpening(core, product, lines); });
     ParameterFindings parameters;
@@ -454,6 +457,7 @@ void RunCheckGroups(const CheckProgress& request, Report& report, std::ostream& 
         groups.run("save states", false, [&](Report& lines, std::ostream&) {
             SaveStates(core, product, parameters.sound, states.saveTo, lines);
         });
+    NoteUnloading();
 }
 
 }  // namespace HostTool

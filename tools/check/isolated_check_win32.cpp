@@ -236,14 +236,17 @@ int CheckCore(const std::string& corePath, const std::string& coreConfig, const 
             progress.group = -1;
             progress.finished = 0;
             progress.crashed = 0;
+            progress.unloading = 0;
             progress.earlierFailures = relay.failures();
             progress.groupName[0] = progress.check[0] = progress.crashAdvice[0] = progress.lastCall[0] = '\0';
             const WorkerOutcome outcome = RunWorker(program, mapping.get(), progress, relay);
             if (outcome.end == WorkerEnd::Finished)
                 break;
             relay.line(FailureLine(outcome, progress));
-            // Without the first group (the core loaded and described) no other group can run.
-            if (progress.group <= 0 || progress.unfinishedCount == CheckProgress::kMostSkippedGroups)
+            // Without the first group (the core loaded and described) no other group can run;
+            // after the last one only the unloading was left; and no group is run twice.
+            if (progress.group <= 0 || progress.unloading || progress.group <= progress.resumeAfter ||
+                progress.unfinishedCount == CheckProgress::kMostSkippedGroups)
                 break;
             progress.unfinished[progress.unfinishedCount++] = progress.group;
             progress.resumeAfter = progress.group;

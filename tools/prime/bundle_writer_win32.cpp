@@ -60,11 +60,11 @@ void WarnOfStartFormat(const PrimeOptions& options, BundleResult& result)
 }
 
 // A FAIL line of check-core's for a crash or a call that never returned in the checks that load,
-// describe or open the core.
+// describe, open or unload the core.
 bool EndsTheProcessWhenDescribed(const std::string& line)
 {
     const bool describing = line.rfind("FAIL load: ", 0) == 0 || line.rfind("FAIL describe ", 0) == 0 ||
-                            line.rfind("FAIL open and close: ", 0) == 0;
+                            line.rfind("FAIL open and close: ", 0) == 0 || line.rfind("FAIL unload: ", 0) == 0;
     return describing && (line.find(": the core crashed in ") != std::string::npos ||
                           line.find(" did not return within ") != std::string::npos ||
                           line.find(": the process ended in ") != std::string::npos);
@@ -90,8 +90,8 @@ std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
         std::string reasons;
         for (const std::string& line : result.lines)
             reasons += "\n  " + line;
-        return "the core crashes or does not return when it is loaded, described or opened, as qvprime must do to "
-               "write the module info, --force or not; mend it first:" + reasons;
+        return "the core crashes or does not return when it is loaded, described, opened or unloaded, as qvprime "
+               "does to write the module info, --force or not; mend it first:" + reasons;
     }
     WarnOfStartFormat(options, result);
     if (failed == 0) {
