@@ -27,10 +27,13 @@ constexpr size_t kEveryLengthUpTo = 256;
 std::vector<size_t> CutLengths(size_t payloadSize)
 {
     std::vector<size_t> lengths;
-    for (size_t length = 0; length < payloadSize; ++length)
-        if (payloadSize <= kEveryLengthUpTo || length < kEveryLengthUpTo && length % 4 == 0 ||
-            length + 5 >= payloadSize || (length + 2 >= payloadSize / 2 && length <= payloadSize / 2 + 2))
+    for (size_t length = 0; length < payloadSize; ++length) {
+        const bool fieldBoundary = length < kEveryLengthUpTo && length % 4 == 0;
+        const bool nearTheMiddle = length + 2 >= payloadSize / 2 && length <= payloadSize / 2 + 2;
+        const bool nearTheEnd = length + 5 >= payloadSize;
+        if (payloadSize <= kEveryLengthUpTo || fieldBoundary || nearTheMiddle || nearTheEnd)
             lengths.push_back(length);
+    }
     return lengths;
 }
 
