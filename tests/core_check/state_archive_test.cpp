@@ -255,6 +255,11 @@ TEST_F(StateArchive, ADamagedStateAndAnotherProductsStatesAreNamedAsSuch)
         EXPECT_TRUE(Contains(compared.out, c.line + "\n")) << compared.out;
         EXPECT_TRUE(Contains(compared.out, "PASS " + kMoved)) << compared.out;
     }
+    // A state kept without values, as a failed run of the earlier release kept it, compares nothing.
+    WriteText(json, "{\"layout id\": 0, \"layout version\": 0, \"payload size\": 8, \"values\": []}");
+    const ToolRun empty = compare("fault=none");
+    EXPECT_TRUE(Contains(empty.out, "WARN " + kDefaults + ": kept without values (by a run whose checks failed)"))
+        << empty.out;
     // A state kept before the index was written holds its values in the parameters' order.
     WriteText(json, "{\"layout id\": 0, \"layout version\": 0, \"payload size\": 8, \"values\": "
                     "[{\"name\": \"Gain\", \"value\": 0}, {\"name\": \"Mode\", \"value\": 1}]}");

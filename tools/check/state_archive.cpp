@@ -89,6 +89,10 @@ void CompareState(const CoreConnection& core, const CoreDescription& product,
     if (sameLayout && current && state.header.payloadSize != current->header.payloadSize)
         report.warn(check, "the payload is " + std::to_string(current->header.payloadSize) + " bytes under " + version +
                                ", the kept state's " + std::to_string(state.header.payloadSize) + ": " + raise);
+    // check-core of kit 1.2.0 kept the states of a failed run, without values, as the reference.
+    if (state.values.empty() && !parameters.empty())
+        report.warn(check, "kept without values (by a run whose checks failed): it compares nothing; move its "
+                           "layout folder away and run --save-states again to keep this build's");
     const ParameterMatch match = MatchKeptValues(state.values, EscapedNames(parameters));
     std::vector<std::string> changes;
     for (const MatchedValue& value : match.values)
