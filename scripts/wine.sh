@@ -21,6 +21,9 @@ opens_window() {
   return 1
 }
 if [ -z "${DISPLAY:-}" ] && opens_window "$@"; then
+  # A server still up after a command without a display keeps a desktop without one, which a
+  # window cannot open on: it ends seconds after its last program.
+  timeout 30 "$QV_WINESERVER" -w 2>/dev/null || true
   qv_display_start
   # Wine's own processes (the desktop, the services) draw on the display too: it goes once they
   # and their server are gone, a few seconds after the program, and never more than 30 s later.
