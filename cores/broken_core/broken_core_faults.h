@@ -43,7 +43,7 @@ enum class Fault {
     StateOverread,            // takes a shorter payload and reads its fields past its end
     StateShortTaken,          // takes a shorter payload, its missing fields left at a value outside their range
     ReadsAuxThroughChannels,   // an instrument that finds its auxiliary output at channels[2], as it may
-    SilentWithoutNotes,        // an instrument that writes nothing while no note plays, as it may
+    SilentWithoutNotes,        // a kick drum that writes nothing while its note does not play, as it may
     UnwrittenMainOutput,       // an instrument that never writes channel 1 of its main output
     MonoSideChainReadAsStereo,  // reads two side-chain channels when the host's side-chain is mono
     TrustsAuxInputCount,       // reads the side-chain below auxInputCount without looking for null

@@ -15,6 +15,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kReleaseSeconds = 0.3f;
 constexpr float kAssumedRate = 44100.0f;
+constexpr uint32_t kKickNote = 36;
 
 bool IsInstrumentFault(Fault fault)
 {
@@ -32,7 +33,11 @@ private:
     {
         for (int32_t i = 0; i < events.count; ++i) {
             const uint32_t status = events.words[i] >> 24 & 0xF0u;
+            const uint32_t note = events.words[i] >> 16 & 0x7Fu;
             const uint32_t velocity = events.words[i] >> 8 & 0x7Fu;
+            // The quiet one is a kick drum: it sounds for its note alone.
+            if (fault_ == Fault::SilentWithoutNotes && note != kKickNote)
+                continue;
             if (status == 0x90 && velocity > 0)
                 held_ = true;
             else if (status == 0x80 || status == 0x90)

@@ -23,12 +23,15 @@ BlockChannels::BlockChannels(const CoreDescription& product, int32_t channelForm
 
 ActiveInstance::ActiveInstance(const CoreConnection& core, const CoreDescription& product, float sampleRate,
                                int32_t channelFormat)
-    : product_(product), session_(core, sampleRate, channelFormat)
+    : product_(product),
+      session_(core, sampleRate, channelFormat),
+      transportMemory_(sizeof(TransportRecord)),
+      transport_(new (transportMemory_.data()) TransportRecord{})
 {
     SampleRateAndFormatRecord setup{sampleRate, channelFormat};
     formatAnswer_ = session_.call(CoreOpcode::SetSampleRateAndFormat, 1, &setup);
-    transport_.tempo = 120.0;
-    transport_.playState = kTransportPlaying;
+    transport_->tempo = 120.0;
+    transport_->playState = kTransportPlaying;
     ActiveRecord active{1};
     session_.call(CoreOpcode::SetActive, 0, &active);
 }
@@ -63,7 +66,7 @@ void ActiveInstance::process(BlockChannels& block, int32_t frames, uint32_t side
     ProcessBlockBuffers buffers;
     buffers.frameCount = frames;
     buffers.mainChannels = block.channels.pointers();
-    buffers.transport = &transport_;
+    buffers.transport = transport_;
     // The extra outputs inside the one array, at index c + 2i, as the module passes them.
     buffers.extraOutputPairs = block.channels.pointers() + block.mainSlots;
     buffers.extraOutputCount = block.extraOutputs;
@@ -86,8 +89,8 @@ void ActiveInstance::process(BlockChannels& block, int32_t frames, uint32_t side
 std::vector<uint32_t> MidiForBlock(size_t block)
 {
     switch (block) {
-    case 1: return {0x903C6400u, 0xB0014000u};
-    case 3: return {0xE0004000u, 0x803C0000u};
+    case 1: return {0x90246400u, 0x90266400u, 0x902A6400u, 0x903C6400u, 0xB0014000u};
+    case 3: return {0xE0004000u, 0x80240000u, 0x80260000u, 0x802A0000u, 0x803C0000u};
     default: return {};
     }
 }

@@ -9,6 +9,7 @@
 
 #include "core_session.h"
 #include "guarded_channels.h"
+#include "guarded_memory.h"
 #include "qvcore/core_description.h"
 #include "qvcore/process_records.h"
 
@@ -49,11 +50,13 @@ private:
     const qvcore::CoreDescription& product_;
     CoreInstanceSession session_;
     int32_t formatAnswer_;
-    qvcore::TransportRecord transport_{};
+    GuardedMemory transportMemory_;
+    qvcore::TransportRecord* transport_;
 };
 
-// The MIDI of the usual blocks: a note on in the second, a controller there too, a pitch bend and
-// the note off in the fourth.
+// The MIDI of the usual blocks: notes on in the second, a controller there too, a pitch bend and
+// the notes off in the fourth. The notes are a drum kit's kick, snare and closed hi-hat and the
+// middle C, so that an instrument of either kind sounds.
 std::vector<uint32_t> MidiForBlock(size_t block);
 
 }  // namespace HostTool

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "check_progress.h"
+#include "guarded_memory.h"
 
 #include "qvcore/hook_callback_records.h"
 #include "qvcore/instance_records.h"
@@ -52,14 +53,20 @@ int32_t StandInHook(int32_t magic, int32_t opcode, uint32_t arg, void* instance,
 
 int32_t CoreConnection::describe(PluginFormat format, CoreDescription& description) const
 {
-    DescribeRequest request{};
-    std::memset(&description, 0, sizeof description);
-    CopyTextField(request.coreConfig, coreConfig);
-    CopyTextField(request.shortName, shortName);
-    request.formatCode = static_cast<int32_t>(format);
-    request.description = &description;
+    // The request and the description end at a no-access page, as every record check-core hands out.
+    GuardedMemory requestMemory(sizeof(DescribeRequest));
+    GuardedMemory descriptionMemory(sizeof(CoreDescription));
+    std::memset(requestMemory.data(), 0, requestMemory.size());
+    std::memset(descriptionMemory.data(), 0, descriptionMemory.size());
+    auto* request = reinterpret_cast<DescribeRequest*>(requestMemory.data());
+    CopyTextField(request->coreConfig, coreConfig);
+    CopyTextField(request->shortName, shortName);
+    request->formatCode = static_cast<int32_t>(format);
+    request->description = reinterpret_cast<CoreDescription*>(descriptionMemory.data());
     NoteCall(CoreOpcode::Describe);
-    return callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, &request);
+    const int32_t answer = callback(kHookMagic, static_cast<int32_t>(CoreOpcode::Describe), 1, nullptr, request);
+    std::memcpy(&description, descriptionMemory.data(), sizeof description);
+    return answer;
 }
 
 CoreInstanceSession::CoreInstanceSession(const CoreConnection& core, float sampleRate, int32_t channelFormat)

@@ -21,7 +21,8 @@ constexpr int kMovingBlocks = 4;
 
 std::string AuxName(size_t index) { return "auxiliary output " + std::to_string(index + 1) + " (\"Aux " + std::to_string(index + 1) + "\")"; }
 
-std::vector<uint32_t> ProbeMidi(int block) { return {block == 0 ? 0x903C6400u : 0xB0014000u}; }  // a note on, then a controller
+// The usual notes on, then a controller.
+std::vector<uint32_t> ProbeMidi(int block) { return block == 0 ? MidiForBlock(1) : std::vector<uint32_t>{0xB0014000u}; }
 
 }  // namespace
 
@@ -108,7 +109,9 @@ void CheckBusCase(const CoreConnection& core, const CoreDescription& product, co
         busCase.leaveOut(channels);
         const uint32_t sideChainChannels =
             std::min<uint32_t>(busCase.sideChainChannels, static_cast<uint32_t>(channels.sideChain.channelCount()));
-        instance.process(channels, kProbeFrames, sideChainChannels, !busCase.sideChainGiven, ProbeMidi(block), {0});
+        const std::vector<uint32_t> words = ProbeMidi(block);
+        instance.process(channels, kProbeFrames, sideChainChannels, !busCase.sideChainGiven, words,
+                         std::vector<uint32_t>(words.size(), 0));
         if (!channels.channels.guardsIntact() || !channels.sideChain.guardsIntact())
             problem = "wrote outside its channel buffers or replaced a channel pointer";
         else if (!channels.channels.samplesFinite(kProbeFrames))
@@ -138,7 +141,8 @@ void CheckMovingBuffers(const CoreConnection& core, const CoreDescription& produ
         blocks.emplace_back(product, format, kProbeFrames);
         blocks.back().channels.fillSignal(static_cast<uint32_t>(block));
         blocks.back().sideChain.fillSignal(static_cast<uint32_t>(block));
-        instance.process(blocks.back(), kProbeFrames, ProbeMidi(block), {0});
+        const std::vector<uint32_t> words = ProbeMidi(block);
+        instance.process(blocks.back(), kProbeFrames, words, std::vector<uint32_t>(words.size(), 0));
     }
     report.pass(check, std::to_string(kMovingBlocks) + " blocks, each with buffers of its own");
 }

@@ -63,14 +63,17 @@ Course RenderCourse(const CoreConnection& core, const CoreDescription& product, 
         }
         std::vector<uint32_t> words;
         std::vector<uint32_t> offsets;
-        if (first == 0) {
-            words.push_back(0x903C6400u);
-            offsets.push_back(0);
-        }
-        if (noteOffFrame >= first && noteOffFrame < first + frames) {
-            words.push_back(0x803C0000u);
-            offsets.push_back(static_cast<uint32_t>(noteOffFrame - first));
-        }
+        // The notes of the usual blocks, held until kStepSeconds.
+        for (const uint32_t word : MidiForBlock(1))
+            if (first == 0 && (word >> 28) == 0x9u) {
+                words.push_back(word);
+                offsets.push_back(0);
+            }
+        for (const uint32_t word : MidiForBlock(3))
+            if (noteOffFrame >= first && noteOffFrame < first + frames && (word >> 28) == 0x8u) {
+                words.push_back(word);
+                offsets.push_back(static_cast<uint32_t>(noteOffFrame - first));
+            }
         instance.process(block, frames, words, offsets);
         if (!block.channels.samplesFinite(frames))
             return {{}, "left a sample that is not a finite number"};
