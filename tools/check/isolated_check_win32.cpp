@@ -184,7 +184,7 @@ std::string WithAdvice(std::string text, const CheckProgress& progress)
 }
 
 // The line for a worker that did not finish.
-std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progress)
+std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progress, const std::string& program)
 {
     const std::string check = "FAIL " + CheckInProgress(progress) + ": ";
     const std::string call = LastCall(progress);
@@ -203,8 +203,9 @@ std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progr
                                       " (" + ExceptionName(outcome.exitCode) + "): a core never ends its host's process",
                                   progress);
     default:
-        return check + "check-core's worker " + kWorkerProgram + " could not start (system error " +
-               std::to_string(outcome.exitCode) + ")";
+        return check + "check-core's worker " + program + " could not start (system error " +
+               std::to_string(outcome.exitCode) + "): " + kWorkerProgram +
+               " must lie beside the program that runs check-core, as the package installs it";
     }
 }
 
@@ -242,7 +243,7 @@ int CheckCore(const std::string& corePath, const std::string& coreConfig, const 
             const WorkerOutcome outcome = RunWorker(program, mapping.get(), progress, relay);
             if (outcome.end == WorkerEnd::Finished)
                 break;
-            relay.line(FailureLine(outcome, progress));
+            relay.line(FailureLine(outcome, progress, program));
             // Without the first group (the core loaded and described) no other group can run;
             // after the last one only the unloading was left; and no group is run twice.
             if (progress.group <= 0 || progress.unloading || progress.group <= progress.resumeAfter ||
