@@ -9,7 +9,9 @@
 namespace HostTool {
 
 // Loads the core from corePath and hands its instances coreConfig and shortName as the module
-// would. Writes a summary of its description, one line per check and a last line counting the
+// would, in a worker process (the qvhost.exe beside this program), so that a core that crashes or
+// never returns fails the check it was in and the run goes on. Writes a summary of its
+// description, one line per check, each flushed as it is known, and a last line counting the
 // failures; returns 0 when no check failed, else 1. With state folders, it compares the states
 // kept there with this build, then saves this build's (state_archive.h).
 int CheckCore(const std::string& corePath, const std::string& coreConfig, const std::string& shortName,
