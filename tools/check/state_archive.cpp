@@ -98,7 +98,7 @@ void CompareState(const CoreConnection& core, const CoreDescription& product,
     for (const MatchedValue& value : match.values)
         if (const std::string change = ChangeText(value); !change.empty())
             changes.push_back(change);
-    if (sameLayout && !match.added.empty()) {
+    if (sameLayout && !state.values.empty() && !match.added.empty()) {
         std::string added;
         for (size_t index : match.added)
             added += (added.empty() ? "" : ", ") + ("parameter " + std::to_string(index) + " \"" +
