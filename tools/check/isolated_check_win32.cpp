@@ -23,6 +23,9 @@ namespace {
 // Longer than any group of a sound core needs under Wine on a loaded machine, short enough that a
 // call that never returns is named well within half a minute.
 constexpr auto kGroupLimit = std::chrono::seconds(15);
+// Before its first group the worker has not touched the core: only Wine's start of a program,
+// slow on a busy machine, is waited for.
+constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr DWORD kPollMilliseconds = 20;
 constexpr char kWorkerProgram[] = "qvhost.exe";
 constexpr int kStartAttempts = 5;
@@ -148,7 +151,7 @@ WorkerOutcome RunWorker(const std::string& program, HANDLE mapping, CheckProgres
         if (progress.group != group) {
             group = progress.group;
             groupStart = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - groupStart > kGroupLimit) {
+        } else if (std::chrono::steady_clock::now() - groupStart > (group < 0 ? kStartLimit : kGroupLimit)) {
             TerminateProcess(process.get(), 1);
             WaitForSingleObject(process.get(), INFINITE);
             hung = true;
@@ -194,6 +197,9 @@ std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progr
                                       " at " + progress.crashAddress,
                                   progress);
     case WorkerEnd::Hung:
+        if (progress.group < 0)
+            return check + "check-core's worker " + program + " did not start within " +
+                   std::to_string(kStartLimit.count()) + " s";
         return check + call + " did not return within " + std::to_string(kGroupLimit.count()) +
                " s: every call must return promptly, a host waits for it (on its audio thread for Process and "
                "HostMidiEvents) and stops with it; look for a loop or a wait that never ends in the core's " +
