@@ -59,6 +59,7 @@ constexpr NamedFault kFaults[] = {
     {"hangs-in-process", Fault::HangsInProcess},
     {"faults-in-get-latency", Fault::FaultsInGetLatency},
     {"crashes-when-described", Fault::CrashesWhenDescribed},
+    {"overflows-the-stack", Fault::OverflowsTheStack},
 };
 
 }  // namespace

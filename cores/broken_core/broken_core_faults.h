@@ -54,6 +54,7 @@ enum class Fault {
     HangsInProcess,            // never returns from a block of 37 frames
     FaultsInGetLatency,        // reads through a null pointer when asked for its latency
     CrashesWhenDescribed,      // writes through a null pointer when asked for its description
+    OverflowsTheStack,         // 16 MB of scratch on the stack in every block
 };
 
 // The faults that make the core an instrument with one auxiliary stereo output.

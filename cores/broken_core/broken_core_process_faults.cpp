@@ -109,6 +109,8 @@ private:
                 Sleep(1000);
         if (fault_ == Fault::AllocatesInProcess)
             history_.push_back(block.frameCount);
+        if (fault_ == Fault::OverflowsTheStack)
+            return scratchOnTheStack(block);
         // The pointer of the last block, read in this one: gone once the host moved its buffers.
         if (fault_ == Fault::KeepsSideChainPointer && keptKey_)
             envelope_ = std::max(envelope_, std::abs(keptKey_[0]));
@@ -124,6 +126,14 @@ private:
         if (fault_ == Fault::KeepsSideChainPointer)
             keptKey_ = block.auxInputCount > 0 && block.auxInputs[0] ? block.auxInputs[0][0] : nullptr;
         return 0;
+    }
+    // 16 MB of scratch on the stack, more than any thread has.
+    int32_t scratchOnTheStack(const ProcessRecord& block)
+    {
+        volatile float scratch[1 << 22];
+        for (size_t i = 0; i < std::size(scratch); i += 1024)
+            scratch[i] = static_cast<float>(block.frameCount);
+        return static_cast<int32_t>(scratch[0]) > 0 ? 0 : 0;
     }
     int32_t latencySamples() const override
     {
@@ -154,6 +164,7 @@ bool IsProcessFault(Fault fault)
     case Fault::AssumesRate44100:
     case Fault::HangsInProcess:
     case Fault::FaultsInGetLatency:
+    case Fault::OverflowsTheStack:
         return true;
     default:
         return false;

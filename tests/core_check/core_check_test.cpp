@@ -394,6 +394,9 @@ TEST(CoreCheck, EachProcessingMistakeGetsALineThatNamesIt)
         {"assumes-rate-44100", {"WARN sample rates: ", "at 96000 Hz by ", "from the sampleRate of SetSampleRateAndFormat"}},
         {"faults-in-get-latency",
          {"FAIL latency and tail: the core crashed in GetLatency: access violation (0xC0000005) at broken_core.dll+0x"}},
+        {"overflows-the-stack",
+         {"FAIL process Stereo (code 1): the core crashed in Process: stack overflow (0xC00000FD) at broken_core.dll+0x",
+          "keep large buffers off the stack"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -186,6 +186,23 @@ std::string WithAdvice(std::string text, const CheckProgress& progress)
     return text;
 }
 
+// A check's advice is for memory the core was handed; other crashes have their own.
+std::string CrashText(const CheckProgress& progress)
+{
+    const std::string crash = "the core crashed in " + LastCall(progress) + ": " +
+                              ExceptionName(progress.exceptionCode) + " at " + progress.crashAddress;
+    switch (progress.exceptionCode) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+        return WithAdvice(crash, progress);
+    case EXCEPTION_STACK_OVERFLOW:
+        return crash + ": keep large buffers off the stack (a host's thread may have less than 1 MB of it) and end "
+                       "every recursion";
+    default:
+        return crash;
+    }
+}
+
 // The line for a worker that did not finish.
 std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progress, const std::string& program)
 {
@@ -193,9 +210,7 @@ std::string FailureLine(const WorkerOutcome& outcome, const CheckProgress& progr
     const std::string call = LastCall(progress);
     switch (outcome.end) {
     case WorkerEnd::Crashed:
-        return check + WithAdvice("the core crashed in " + call + ": " + ExceptionName(progress.exceptionCode) +
-                                      " at " + progress.crashAddress,
-                                  progress);
+        return check + CrashText(progress);
     case WorkerEnd::Hung:
         if (progress.group < 0)
             return check + "check-core's worker " + program + " did not start within " +
