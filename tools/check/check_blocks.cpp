@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "guarded_memory.h"
 #include "hook/process_record_builder.h"

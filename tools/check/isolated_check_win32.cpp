@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "check_progress.h"
 #include "check_worker.h"
