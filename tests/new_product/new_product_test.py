@@ -62,7 +62,7 @@ def copy_live_prefix(source, target):
         folder = pathlib.Path(folder)
         if folder == source:
             return ["wineserver"]
-        if folder.parent.parent == source / "drive_c" / "users":
+        if folder.parent == source / "drive_c" / "users":
             return [name for name in names if name.lower() == "temp"]
         if folder in (drive_c("C:\\Program Files"), drive_c(VST3)):  # the other kinds' products
             return [name for name in names if name.startswith(("Kind's ", "Kinds "))]
