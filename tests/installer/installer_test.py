@@ -657,18 +657,21 @@ WINE_MODULE_SUFFIXES = {".dll", ".exe", ".nls", ".sys", ".drv", ".ocx", ".cpl", 
                         ".msstyles", ".com"}
 
 
+def link_or_copy(from_path, to_path):
+    """A prefix's file for a copy of the prefix: a Wine module as a hard link to the source's (Wine
+    never writes to them), anything else (the registry, the ini files) a copy of its own."""
+    if pathlib.PurePath(from_path).suffix.lower() in WINE_MODULE_SUFFIXES:
+        try:
+            os.link(from_path, to_path)
+            return to_path
+        except OSError:
+            pass
+    return shutil.copy2(from_path, to_path)
+
+
 def copy_prefix(source, target):
-    """A copy of a booted prefix whose Wine modules are hard links to the source's; everything else
-    (the registry, the ini files) is a copy of its own. Made under another name first, so that a
-    copy cut short is never taken for a prefix."""
-    def link_or_copy(from_path, to_path):
-        if pathlib.PurePath(from_path).suffix.lower() in WINE_MODULE_SUFFIXES:
-            try:
-                os.link(from_path, to_path)
-                return to_path
-            except OSError:
-                pass
-        return shutil.copy2(from_path, to_path)
+    """A copy of a booted prefix, its Wine modules hard links to the source's. Made under another
+    name first, so that a copy cut short is never taken for a prefix."""
     def server_name(folder, names):
         # The file naming the prefix's server folder: a copy would talk to the source's server.
         return ["wineserver"] if pathlib.Path(folder) == pathlib.Path(source) else []

@@ -26,7 +26,7 @@ BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else ROOT / "build")
 os.environ.setdefault("QV_BIN_DIR", str(BUILD / "bin"))
 sys.path.insert(0, str(ROOT / "tests" / "installer"))
 test_names, sys.argv[1:] = sys.argv[1:], []
-from installer_test import InstallerCase, WINE, WINE_MODULE_SUFFIXES, drive_c, windows  # noqa: E402
+from installer_test import InstallerCase, WINE, drive_c, link_or_copy, windows  # noqa: E402
 sys.argv[1:] = test_names
 
 RUN = str(os.getpid())
@@ -46,15 +46,9 @@ def copy_live_prefix(source, target):
     """A copy of the run's prefix while other tests use it: their scratch files (users' Temp
     folders) and the other kinds' products stay behind, a file that goes while it is copied is left
     out, Wine's modules are hard links, and the file naming the source's server is not copied."""
-    def link_or_copy(from_path, to_path):
+    def link_or_copy_present(from_path, to_path):
         try:
-            if pathlib.PurePath(from_path).suffix.lower() in WINE_MODULE_SUFFIXES:
-                try:
-                    os.link(from_path, to_path)
-                    return to_path
-                except OSError:
-                    pass
-            return shutil.copy2(from_path, to_path)
+            return link_or_copy(from_path, to_path)
         except FileNotFoundError:
             return to_path
 
@@ -67,7 +61,7 @@ def copy_live_prefix(source, target):
         if folder in (drive_c("C:\\Program Files"), drive_c(VST3)):  # the other kinds' products
             return [name for name in names if name.startswith(("Kind's ", "Kinds "))]
         return []
-    shutil.copytree(source, target, symlinks=True, copy_function=link_or_copy, ignore=left_out)
+    shutil.copytree(source, target, symlinks=True, copy_function=link_or_copy_present, ignore=left_out)
     for user in (target / "drive_c" / "users").iterdir():
         if user.is_dir() and not user.is_symlink():
             (user / "Temp").mkdir(exist_ok=True)
