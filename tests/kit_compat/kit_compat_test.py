@@ -129,6 +129,33 @@ class KitCompatibility(unittest.TestCase):
                                  "-o", "forward.o", cwd=self.scratch)
         self.assertEqual(compiled.returncode, 0, compiled.stderr)
 
+    def test_a_record_forward_declared_ahead_of_the_kit_with_one_compiler_line_and_no_version(self):
+        # A record has one home, qvcore, and the global name refers to it. A header written as the
+        # guide and kit 1.1 teach declares the record there, ahead of the kit's headers or after
+        # them; it must keep building in a build that asks for no version. Kit 1.0's header,
+        # declaring it at global scope ahead of the kit, builds once the line puts the kit's names
+        # first, as the package does for CMake.
+        declared = ("namespace qvcore { struct ProcessRecord; }\n"
+                    "float PeakOfBlock(const qvcore::ProcessRecord& block);\n")
+        kit = '#include "qvcore/process_records.h"\n'
+        defined = ("float PeakOfBlock(const qvcore::ProcessRecord& block) { return float(block.frameCount); }\n"
+                   "float PeakOfGlobal(const ProcessRecord& block) { return PeakOfBlock(block); }\n")
+        folder = self.scratch / "forward declarations"
+        folder.mkdir()
+        shutil.copy(HERE / "kit_1_0_additions" / "peak_meter.h", folder / "peak_meter.h")
+        cases = [
+            ("in namespace qvcore, ahead of the kit", declared + kit + defined, []),
+            ("in namespace qvcore, after the kit", kit + declared + defined, []),
+            ("kit 1.0's, ahead of the kit, the kit's names first on the line",
+             (HERE / "kit_1_0_additions" / "peak_meter.cpp").read_text(), ["-include", "qvcore/global_names.h"]),
+        ]
+        for name, text, options in cases:
+            with self.subTest(name):
+                (folder / "core.cpp").write_text(text)
+                compiled = self.one_line(*options, "-c", "core.cpp", "-o", "core.o", cwd=folder)
+                self.assertEqual(compiled.returncode, 0, compiled.stderr)
+                self.assertNotIn("error", compiled.stderr.lower())
+
     def test_a_kit_1_1_project_is_told_the_one_step_left_and_builds_without_a_warning_after_it(self):
         # Kit 1.1's migration done, as that kit (names in namespace qvcore only) needed: `using
         # namespace qvcore;` after the includes of each source and header, find_package still asking
