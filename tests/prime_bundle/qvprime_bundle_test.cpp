@@ -488,11 +488,18 @@ TEST_F(QvprimeBundle, ACoreThatFailsCheckCoreIsRefusedUnlessForced)
         << refused.err;
     EXPECT_NE(refused.err.find("FAIL edit controller: 2 parameters but no edit controller"), std::string::npos)
         << refused.err;
+    // Each line was shown as check-core knew it, before the refusal.
+    EXPECT_NE(refused.out.find("check-core: FAIL edit controller: 2 parameters but no edit controller"),
+              std::string::npos)
+        << refused.out;
     EXPECT_FALSE(std::filesystem::exists(bundle()));
 
+    // The line comes as check-core knew it, ahead of what qvprime wrote after the check.
     const QvprimeRun forced = primeBroken(L"no-controller", {L"--force"});
     EXPECT_EQ(forced.exitCode, 0u) << forced.err;
-    EXPECT_NE(forced.out.find("check-core: FAIL edit controller"), std::string::npos) << forced.out;
+    const size_t failLine = forced.out.find("check-core: FAIL edit controller");
+    EXPECT_NE(failLine, std::string::npos) << forced.out;
+    EXPECT_LT(failLine, forced.out.find("Wrote the bundle ")) << forced.out;
     EXPECT_NE(forced.out.find("check-core: the core failed, primed all the same (--force)"), std::string::npos)
         << forced.out;
     EXPECT_TRUE(std::filesystem::exists(moduleInfoPath()));

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "bundle_description.h"
 #include "bundle_layout.h"
@@ -15,6 +14,7 @@
 #include "file_bytes.h"
 #include "hook/core_path_rules.h"
 #include "hook/hook_config.h"
+#include "line_stream.h"
 #include "module_info_json.h"
 #include "module_info_texts.h"
 #include "private_folder.h"
@@ -70,29 +70,38 @@ bool EndsTheProcessWhenDescribed(const std::string& line)
                           line.find(": the process ended in ") != std::string::npos);
 }
 
+std::string Reasons(const std::vector<std::string>& lines)
+{
+    std::string reasons;
+    for (const std::string& line : lines)
+        reasons += "\n  " + line;
+    return reasons;
+}
+
 // A core that fails check-core would reach hosts with the fault a vendor could have been told of;
-// --force lets it through, the failures still listed.
-std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
+// --force lets it through, the failures still listed. Each FAIL or WARN line is passed on the
+// moment check-core knows it, as qvhost check-core shows it, rather than when every group is done.
+std::string CheckCoreContract(const PrimeOptions& options, const CheckLineHandler& passOn, BundleResult& result)
 {
     const BundleOptions& bundle = *options.bundle;
     const std::optional<std::string> coreConfig = ExtractCoreConfig(options.config.value_or(std::string())).value;
-    std::ostringstream out;
-    const int failed = CheckCore(bundle.core, coreConfig.value_or(std::string()), options.shortName, out);
-    std::istringstream report(out.str());
+    std::vector<std::string> reported;
     bool unusable = false;
-    for (std::string line; std::getline(report, line);) {
-        if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0)
-            result.lines.push_back("check-core: " + line);
-        unusable = unusable || EndsTheProcessWhenDescribed(line);
+    int failed = 0;
+    {
+        LineStream out([&](const std::string& line) {
+            if (line.rfind("FAIL ", 0) == 0 || line.rfind("WARN ", 0) == 0) {
+                reported.push_back("check-core: " + line);
+                passOn(reported.back());
+            }
+            unusable = unusable || EndsTheProcessWhenDescribed(line);
+        });
+        failed = CheckCore(bundle.core, coreConfig.value_or(std::string()), options.shortName, out);
     }
     // Writing the module info loads, describes and opens the core in this process.
-    if (unusable) {
-        std::string reasons;
-        for (const std::string& line : result.lines)
-            reasons += "\n  " + line;
+    if (unusable)
         return "the core crashes or does not return when it is loaded, described, opened or unloaded, as qvprime "
-               "does to write the module info, --force or not; mend it first:" + reasons;
-    }
+               "does to write the module info, --force or not; mend it first:" + Reasons(reported);
     WarnOfStartFormat(options, result);
     if (failed == 0) {
         result.lines.push_back("check-core: the core passed");
@@ -102,10 +111,8 @@ std::string CheckCoreContract(const PrimeOptions& options, BundleResult& result)
         result.lines.push_back("check-core: the core failed, primed all the same (--force)");
         return {};
     }
-    std::string reasons;
-    for (const std::string& line : result.lines)
-        reasons += "\n  " + line;
-    return "the core fails qvhost check-core; mend it, or give --force to prime it all the same:" + reasons;
+    reported.insert(reported.end(), result.lines.begin(), result.lines.end());
+    return "the core fails qvhost check-core; mend it, or give --force to prime it all the same:" + Reasons(reported);
 }
 
 struct FileIdentity {
@@ -206,7 +213,8 @@ std::string WriteDescribedBundle(const PrimeOptions& options, const std::vector<
 
 }  // namespace
 
-BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleResource>& resources)
+BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleResource>& resources,
+                         const CheckLineHandler& passOn)
 {
     const BundleOptions& bundle = *options.bundle;
     const BundleLayout layout = LayoutOfBundle(bundle.folder);
@@ -215,7 +223,7 @@ BundleResult WriteBundle(const PrimeOptions& options, const std::vector<ModuleRe
     if (std::string error = CheckCoreFile(bundle.core); !error.empty())
         return Failure(error);
     BundleResult result;
-    if (std::string error = CheckCoreContract(options, result); !error.empty())
+    if (std::string error = CheckCoreContract(options, passOn, result); !error.empty())
         return Failure(error);
     Parsed<std::unique_ptr<PrivateFolder>> folder = PrivateFolder::Create();
     if (!folder.ok())
