@@ -36,23 +36,40 @@ uint32_t ControllerProxyWord(uint32_t proxy, double normalized);
 
 namespace MidiWords {
 
-inline std::optional<uint32_t> NoteWord(uint8_t status, Steinberg::int16 channel, Steinberg::int16 pitch,
-                                        float velocity)
+// No word has any of bits 7-0 set: this value stands for "no word" where a branch-free caller
+// keeps a word only when it is one.
+constexpr uint32_t kNoWord = 0xFF;
+
+inline uint32_t NoteWord(uint8_t status, Steinberg::int16 channel, Steinberg::int16 pitch, float velocity)
 {
     // A channel or pitch beyond MIDI's would spill into the status byte or make a data byte
     // look like a status byte. One unsigned comparison each rules out both ends.
     if (static_cast<uint16_t>(channel) > 15 || static_cast<uint16_t>(pitch) > 127)
-        return std::nullopt;
+        return kNoWord;
     return MidiWord(status | static_cast<uint8_t>(channel), static_cast<uint8_t>(pitch),
                     static_cast<uint8_t>(Scaled(velocity, 127)));
 }
 
-inline std::optional<uint32_t> DataWord(const Steinberg::Vst::DataEvent& data)
+inline uint32_t DataWord(const Steinberg::Vst::DataEvent& data)
 {
     if (data.size < kDataEventMinimumSize || data.bytes == nullptr)
-        return std::nullopt;
+        return kNoWord;
     const uint8_t* last3 = data.bytes + data.size - 3;
     return MidiWord(last3[0], last3[1], last3[2]);
+}
+
+// HostEventWord's word, or kNoWord for an event that gives none.
+inline uint32_t HostEventWordOrNone(const Steinberg::Vst::Event& event)
+{
+    using Steinberg::Vst::Event;
+    switch (event.type) {
+    case Event::kNoteOnEvent:
+        return NoteWord(kNoteOn, event.noteOn.channel, event.noteOn.pitch, event.noteOn.velocity);
+    case Event::kNoteOffEvent:
+        return NoteWord(kNoteOff, event.noteOff.channel, event.noteOff.pitch, event.noteOff.velocity);
+    case Event::kDataEvent: return DataWord(event.data);
+    default: return kNoWord;
+    }
 }
 
 }  // namespace MidiWords
@@ -63,15 +80,6 @@ inline std::optional<uint32_t> DataWord(const Steinberg::Vst::DataEvent& data)
 // nothing.
 inline std::optional<uint32_t> HostEventWord(const Steinberg::Vst::Event& event)
 {
-    using Steinberg::Vst::Event;
-    switch (event.type) {
-    case Event::kNoteOnEvent:
-        return MidiWords::NoteWord(MidiWords::kNoteOn, event.noteOn.channel, event.noteOn.pitch,
-                                   event.noteOn.velocity);
-    case Event::kNoteOffEvent:
-        return MidiWords::NoteWord(MidiWords::kNoteOff, event.noteOff.channel, event.noteOff.pitch,
-                                   event.noteOff.velocity);
-    case Event::kDataEvent: return MidiWords::DataWord(event.data);
-    default: return std::nullopt;
-    }
+    const uint32_t word = MidiWords::HostEventWordOrNone(event);
+    return word == MidiWords::kNoWord ? std::nullopt : std::optional<uint32_t>(word);
 }

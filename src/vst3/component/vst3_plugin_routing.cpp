@@ -107,12 +107,13 @@ void VST3Plugin::translateEvents(IEventList& events, int32 count, uint32_t lastO
             event.type = kUnwrittenEventType;
             if (events.getEvent(i, event) != kResultOk)
                 continue;
-            if (const std::optional<uint32_t> word = HostEventWord(event)) {
-                room.words[written] = *word;
-                // Every event lies inside its block: before it is its start, past it its last frame.
-                room.offsets[written] = OffsetInside(event.sampleOffset, lastOffset);
-                ++written;
-            }
+            // Written into the room whether or not the event gives a word, and kept only if it
+            // does: no branch on the event's kind past the one that makes the word.
+            const uint32_t word = MidiWords::HostEventWordOrNone(event);
+            room.words[written] = word;
+            // Every event lies inside its block: before it is its start, past it its last frame.
+            room.offsets[written] = OffsetInside(event.sampleOffset, lastOffset);
+            written += word != MidiWords::kNoWord;
         }
         keepMidi(written);
     }
