@@ -12,6 +12,7 @@
 #include "setup_support/arrangement_request.h"
 #include "setup_support/bus_listing.h"
 #include "setup_support/named_host.h"
+#include "util/owned_handle.h"
 
 using namespace qvcore;
 
@@ -194,16 +195,11 @@ TEST_F(SurroundEffect, TheFormatIsReportedWithTheSampleRateAndNoUiThread)
     EXPECT_EQ(reports[0].recordAs<SampleRateAndFormatRecord>().channelFormat, 7);
 }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
-
-OwnedHandle OpenInstanceMutex()
+Util::OwnedHandle OpenInstanceMutex()
 {
     const CoreDescription description = EveryLayout();
     const std::string name = std::string(description.vendorName()) + std::string(description.mutexNamePart()) + "Mutex";
-    return OwnedHandle(OpenMutexW(SYNCHRONIZE, FALSE, std::wstring(name.begin(), name.end()).c_str()));
+    return Util::OwnedHandle(OpenMutexW(SYNCHRONIZE, FALSE, std::wstring(name.begin(), name.end()).c_str()));
 }
 
 class SurroundEffectMutex : public ::testing::Test {
@@ -238,7 +234,7 @@ TEST_F(SurroundEffectMutex, StaysOwnedWhileAnyComponentLivesAndGoesWithTheLast)
     IPtr<VST3Plugin> second = MakeComponent();
     first = nullptr;
     {
-        const OwnedHandle mutex = OpenInstanceMutex();
+        const Util::OwnedHandle mutex = OpenInstanceMutex();
         ASSERT_NE(mutex, nullptr);
         EXPECT_TRUE(OwnedElsewhere(mutex.get()));
     }

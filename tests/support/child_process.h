@@ -6,14 +6,11 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
-#include <type_traits>
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+#include "util/owned_handle.h"
+
+using Util::OwnedHandle;
 
 inline constexpr std::chrono::milliseconds kChildTimeLimit = std::chrono::seconds(45);
 

@@ -15,10 +15,13 @@
 #include "core_check.h"
 #include "crash_description.h"
 #include "util/module_directory.h"
+#include "util/owned_handle.h"
 #include "util/utf.h"
 
 namespace HostTool {
 namespace {
+
+using Util::OwnedHandle;
 
 // Longer than any group of a sound core needs under Wine on a loaded machine, short enough that a
 // call that never returns is named well within half a minute.
@@ -30,15 +33,6 @@ constexpr DWORD kPollMilliseconds = 20;
 constexpr char kWorkerProgram[] = "qvhost.exe";
 constexpr int kStartAttempts = 5;
 constexpr DWORD kStartRetryMilliseconds = 200;
-
-struct HandleClose {
-    void operator()(HANDLE handle) const
-    {
-        if (handle && handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-};
-using OwnedHandle = std::unique_ptr<void, HandleClose>;
 
 struct ViewRelease {
     void operator()(void* view) const { UnmapViewOfFile(view); }

@@ -19,6 +19,7 @@
 #include "module_info_texts.h"
 #include "private_folder.h"
 #include "start_format_check.h"
+#include "util/owned_handle.h"
 #include "util/utf.h"
 
 using namespace HostTool;
@@ -129,14 +130,13 @@ struct FileIdentity {
 // short names, links), the same identity is the same file.
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    HANDLE file = CreateFileW(Util::ToUtf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const Util::OwnedHandle file(CreateFileW(Util::ToUtf16(path).c_str(), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    if (!known)
+    if (!GetFileInformationByHandle(file.get(), &information))
         return std::nullopt;
     return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
 }
