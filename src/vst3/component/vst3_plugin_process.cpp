@@ -261,19 +261,22 @@ bool VST3Plugin::effectBusesUsable(const ProcessData& data) const
 void VST3Plugin::fillEffectOutputs(const ProcessData& data, size_t firstFrame, size_t frames)
 {
     const int32 needed = static_cast<int32>(ChannelCount(channelFormat()));
-    const AudioBusBuffers& input = data.inputs[0];
-    const AudioBusBuffers& output = data.outputs[0];
+    // Read once: the copies called below could have changed them as far as the compiler knows,
+    // and an in-place block, which copies nothing, would reload them for every channel.
+    const int32 inputChannels = data.inputs[0].numChannels;
+    float* const* const inputs = data.inputs[0].channelBuffers32;
+    float* const* const outputs = data.outputs[0].channelBuffers32;
     for (int32 c = 0; c < needed; ++c) {
-        float* to = output.channelBuffers32[c];
+        float* to = outputs[c];
         if (!to)
             continue;
         to += firstFrame;
-        if (input.numChannels > 1 && c >= input.numChannels) {
+        if (inputChannels > 1 && c >= inputChannels) {
             Util::ZeroFloats(frames, to);
             continue;
         }
         // An input channel without a buffer is silence, not the output's previous samples.
-        const float* from = input.channelBuffers32[input.numChannels == 1 ? 0 : c];
+        const float* from = inputs[inputChannels == 1 ? 0 : c];
         if (!from)
             Util::ZeroFloats(frames, to);
         else if (from + firstFrame != to)
