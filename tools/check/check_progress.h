@@ -60,4 +60,15 @@ void PutText(char (&field)[N], const std::string& text)
     field[length] = '\0';
 }
 
+// A text field the worker wrote, read no further than the field's end: a core that wrote over the
+// shared record (it lies in the worker's memory too) must not take check-core past it.
+template <size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    size_t length = 0;
+    while (length < N && field[length] != '\0')
+        ++length;
+    return std::string(field, length);
+}
+
 }  // namespace HostTool

@@ -9,6 +9,7 @@
 #include <memory>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "check_progress.h"
 #include "check_worker.h"
@@ -165,18 +166,24 @@ WorkerOutcome RunWorker(const std::string& program, HANDLE mapping, CheckProgres
 
 std::string CheckInProgress(const CheckProgress& progress)
 {
-    return progress.check[0] ? progress.check : (progress.groupName[0] ? progress.groupName : "load");
+    const std::string check = FieldText(progress.check);
+    if (!check.empty())
+        return check;
+    const std::string group = FieldText(progress.groupName);
+    return group.empty() ? "load" : group;
 }
 
 std::string LastCall(const CheckProgress& progress)
 {
-    return progress.lastCall[0] ? progress.lastCall : "loading the core (its DllMain)";
+    const std::string call = FieldText(progress.lastCall);
+    return call.empty() ? "loading the core (its DllMain)" : call;
 }
 
 std::string WithAdvice(std::string text, const CheckProgress& progress)
 {
-    if (progress.crashAdvice[0])
-        text += ": " + std::string(progress.crashAdvice);
+    const std::string advice = FieldText(progress.crashAdvice);
+    if (!advice.empty())
+        text += ": " + advice;
     return text;
 }
 
@@ -184,7 +191,7 @@ std::string WithAdvice(std::string text, const CheckProgress& progress)
 std::string CrashText(const CheckProgress& progress)
 {
     const std::string crash = "the core crashed in " + LastCall(progress) + ": " +
-                              ExceptionName(progress.exceptionCode) + " at " + progress.crashAddress;
+                              ExceptionName(progress.exceptionCode) + " at " + FieldText(progress.crashAddress);
     switch (progress.exceptionCode) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_IN_PAGE_ERROR:
@@ -241,31 +248,34 @@ int CheckCore(const std::string& corePath, const std::string& coreConfig, const 
                    std::to_string(GetLastError()) + ")");
     } else {
         auto& progress = *static_cast<CheckProgress*>(view.get());
-        std::memset(&progress, 0, sizeof progress);
-        PutText(progress.corePath, corePath);
-        PutText(progress.coreConfig, coreConfig);
-        PutText(progress.shortName, shortName);
-        PutText(progress.saveStates, states.saveTo);
-        PutText(progress.compareStates, states.compareWith);
-        progress.resumeAfter = -1;
+        // Kept on this side and written again for each worker: the record lies in a worker's
+        // memory too, where a faulty core may have written over it.
+        int32_t resumeAfter = -1;
+        std::vector<int32_t> unfinished;
         for (;;) {
+            std::memset(&progress, 0, sizeof progress);
+            PutText(progress.corePath, corePath);
+            PutText(progress.coreConfig, coreConfig);
+            PutText(progress.shortName, shortName);
+            PutText(progress.saveStates, states.saveTo);
+            PutText(progress.compareStates, states.compareWith);
+            progress.resumeAfter = resumeAfter;
+            progress.unfinishedCount = static_cast<int32_t>(unfinished.size());
+            std::copy(unfinished.begin(), unfinished.end(), progress.unfinished);
             progress.group = -1;
-            progress.finished = 0;
-            progress.crashed = 0;
-            progress.unloading = 0;
             progress.earlierFailures = relay.failures();
-            progress.groupName[0] = progress.check[0] = progress.crashAdvice[0] = progress.lastCall[0] = '\0';
             const WorkerOutcome outcome = RunWorker(program, mapping.get(), progress, relay);
             if (outcome.end == WorkerEnd::Finished)
                 break;
             relay.line(FailureLine(outcome, progress, program));
             // Without the first group (the core loaded and described) no other group can run;
             // after the last one only the unloading was left; and no group is run twice.
-            if (progress.group <= 0 || progress.unloading || progress.group <= progress.resumeAfter ||
-                progress.unfinishedCount == CheckProgress::kMostSkippedGroups)
+            const int32_t group = progress.group;
+            if (group <= 0 || progress.unloading || group <= resumeAfter ||
+                unfinished.size() == static_cast<size_t>(CheckProgress::kMostSkippedGroups))
                 break;
-            progress.unfinished[progress.unfinishedCount++] = progress.group;
-            progress.resumeAfter = progress.group;
+            unfinished.push_back(group);
+            resumeAfter = group;
         }
     }
     if (relay.failures() == 0)
