@@ -8,6 +8,7 @@
 
 #include "file_bytes.h"
 #include "util/utf.h"
+#include "vst3/component/utf8_validation.h"
 
 using namespace qvcore;
 using Json = nlohmann::ordered_json;
@@ -16,14 +17,6 @@ namespace HostTool {
 namespace {
 
 constexpr char kDamaged[] = "not a state check-core kept (its .json or .state is damaged)";
-
-bool IsUtf8(std::string_view text)
-{
-    // The strict writer replaces what is not UTF-8, the lenient one drops it: they agree only on UTF-8.
-    const Json value = std::string(text);
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace) ==
-           value.dump(-1, ' ', false, Json::error_handler_t::ignore);
-}
 
 template <typename T>
 bool Holds(const Json& object, const char* key)
@@ -53,7 +46,7 @@ std::vector<uint8_t> KeptState::blob() const
 
 std::string EscapedName(std::string_view raw)
 {
-    const bool utf8 = IsUtf8(raw);
+    const bool utf8 = IsValidUtf8(raw);
     std::string escaped;
     for (const char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
